@@ -1,0 +1,44 @@
+// What the steps share in memory: the working folder, the two path fields
+// of the dialog and the two settings. Everything else passes through files.
+#pragma once
+
+#include "user_interface.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+enum AidType : std::uint8_t { kAidGuide = 1, kAidPaper = 2 };
+
+enum SchoolStage : std::uint8_t {
+    kStagePreschool = 1,
+    kStagePrimary = 2,
+    kStageJunior = 3,
+    kStageSenior = 4,
+    kStageSecondary = 5,
+    kStageAll = 6,
+    kStageOther = 7,
+};
+
+struct AppState {
+    explicit AppState(UserInterface& userInterface, std::string workingFolder)
+        : ui(userInterface), workDir(std::move(workingFolder)) {}
+
+    UserInterface& ui;
+    std::string workDir;     // GBK, '\' separators, taken once at start-up
+    std::string sheetPath;   // the catalogue workbook path field
+    std::string coverPath;   // the cover picture path field
+    std::uint8_t aidType = kAidGuide;
+    std::uint8_t schoolStage = kStageJunior;
+};
+
+// The process's current folder in the core's form: the working folder.
+std::string CurrentWorkingFolder();
+
+// The folder of the catalogue workbook: the path up to its last '\', or the
+// whole path when it holds none.
+std::string SpreadsheetFolder(std::string_view sheetPath);
+
+}  // namespace quendra

@@ -1,0 +1,129 @@
+#include "command_line.h"
+
+#include "app_state.h"
+#include "host_path.h"
+#include "steps.h"
+#include "text_encoding.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace quendra {
+namespace {
+
+struct NamedSetting {
+    std::string_view name;  // GBK, the radio button's caption
+    std::uint8_t value;
+};
+
+constexpr std::array kAidTypes{NamedSetting{"教辅", kAidGuide}, NamedSetting{"试卷", kAidPaper}};
+
+constexpr std::array kSchoolStages{
+    NamedSetting{"学龄前", kStagePreschool}, NamedSetting{"小学", kStagePrimary},
+    NamedSetting{"初中", kStageJunior},      NamedSetting{"高中", kStageSenior},
+    NamedSetting{"中学", kStageSecondary},   NamedSetting{"全学段", kStageAll},
+    NamedSetting{"其它学段", kStageOther},
+};
+
+template <std::size_t N>
+std::optional<std::uint8_t> LookUpSetting(const std::array<NamedSetting, N>& settings, std::string_view gbkName) {
+    for (const NamedSetting& setting : settings) {
+        if (setting.name == gbkName) return setting.value;
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::string SettingNames(const std::array<NamedSetting, N>& settings) {
+    std::string names;
+    for (const NamedSetting& setting : settings) names += (names.empty() ? "" : "|") + GbkToUtf8(setting.name);
+    return names;
+}
+
+struct Invocation {
+    std::optional<std::string> sheetPath;
+    std::optional<std::string> coverPath;
+    std::uint8_t aidType = kAidGuide;
+    std::uint8_t schoolStage = kStageJunior;
+    std::vector<const StepInfo*> steps;
+};
+
+// Reads the arguments into `invocation`; returns an error text (UTF-8) for a
+// usage error, or nothing.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Invocation& invocation) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool takesValue = arg == "--sheet" || arg == "--cover" || arg == "--aid" || arg == "--stage";
+        if (takesValue && i + 1 == args.size()) return "option " + arg + " needs a value";
+        if (arg == "--sheet") {
+            invocation.sheetPath = CorePath(std::filesystem::absolute(args[++i]).string());
+        } else if (arg == "--cover") {
+            invocation.coverPath = CorePath(std::filesystem::absolute(args[++i]).string());
+        } else if (arg == "--aid" || arg == "--stage") {
+            const std::string& value = args[++i];
+            std::optional<std::uint8_t> setting = arg == "--aid" ? LookUpSetting(kAidTypes, Utf8ToGbk(value))
+                                                                 : LookUpSetting(kSchoolStages, Utf8ToGbk(value));
+            if (!setting) return "unknown value for " + arg + ": " + value;
+            (arg == "--aid" ? invocation.aidType : invocation.schoolStage) = *setting;
+        } else if (arg == "all") {
+            for (const StepInfo& step : Steps()) {
+                if (step.onEditorsRoad) invocation.steps.push_back(&step);
+            }
+        } else if (const StepInfo* step = FindStep(Utf8ToGbk(arg)); step != nullptr && !arg.starts_with("-")) {
+            invocation.steps.push_back(step);
+        } else {
+            return (arg.starts_with("-") ? "unknown option: " : "unknown step: ") + arg;
+        }
+    }
+    if (invocation.steps.empty()) return "no step given";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    std::string text =
+        "usage: quendra [--sheet PATH] [--cover PATH] [--aid " + SettingNames(kAidTypes) + "]\n"
+        "               [--stage " + SettingNames(kSchoolStages) + "] STEP...\n"
+        "Runs the steps in the current folder, the working folder, whose folder \"all\"\n"
+        "holds the intermediate files. Without arguments it opens the main dialog.\n"
+        "\n"
+        "  --sheet PATH   the catalogue workbook (.xls)\n"
+        "  --cover PATH   the cover picture (.png)\n"
+        "  --aid NAME     the teaching-aid type (default " + GbkToUtf8(kAidTypes[0].name) + ")\n"
+        "  --stage NAME   the school stage (default " + GbkToUtf8(kSchoolStages[2].name) + ")\n"
+        "\n"
+        "Steps, by button caption or name:\n";
+    for (const StepInfo& step : Steps()) {
+        text += "  " + std::string(step.asciiName) + std::string(12 - std::min<std::size_t>(step.asciiName.size(), 11), ' ') +
+                GbkToUtf8(step.caption) + "\n";
+    }
+    text += "  all         every step of a whole book build, in the editor's order\n";
+    return text;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(UsageText().c_str(), stdout);
+        return kExitCompleted;
+    }
+    Invocation invocation;
+    if (std::optional<std::string> error = Parse(args, invocation)) {
+        std::fprintf(stderr, "quendra: %s\n%s", error->c_str(), UsageText().c_str());
+        return kExitUsage;
+    }
+    AppState app(ui, CurrentWorkingFolder());
+    app.sheetPath = invocation.sheetPath.value_or("");
+    app.coverPath = invocation.coverPath.value_or("");
+    app.aidType = invocation.aidType;
+    app.schoolStage = invocation.schoolStage;
+    for (const StepInfo* step : invocation.steps) {
+        if (step->run(app) == StepOutcome::kEndedEarly) return kExitEndedEarly;
+    }
+    return kExitCompleted;
+}
+
+}  // namespace quendra

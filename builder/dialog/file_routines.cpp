@@ -1,0 +1,84 @@
+#include "file_routines.h"
+
+#include "host_path.h"
+
+#include <filesystem>
+#include <new>
+
+namespace quendra {
+bool RefuseLongPath(UserInterface& ui, std::string_view path) {
+    if (path.size() <= kMaxPathBytes) return false;
+    ui.ShowMessage(" the path is too long! " + DisplayPath(path));
+    return true;
+}
+
+void OutputFile::Write(const void* bytes, std::size_t count) {
+    if (count > 0 && std::fwrite(bytes, 1, count, file_.get()) != count) failed_ = true;
+}
+
+std::size_t OutputFile::Position() const {
+    long position = std::ftell(file_.get());
+    return position < 0 ? 0 : static_cast<std::size_t>(position);
+}
+
+void OutputFile::Seek(std::size_t position) {
+    if (std::fseek(file_.get(), static_cast<long>(position), SEEK_SET) != 0) failed_ = true;
+}
+
+bool OutputFile::Close() {
+    if (file_ && std::fclose(file_.release()) != 0) failed_ = true;
+    return !failed_;
+}
+
+std::string AllFilePath(std::string_view workDir, std::string_view name) {
+    std::string path(workDir);
+    path += "\\all\\";
+    path += name;
+    return path;
+}
+
+std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path) {
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    std::string hostPath = HostPath(path);
+    std::error_code ignored;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::filesystem::is_directory(hostPath, ignored) ? nullptr : std::fopen(hostPath.c_str(), "rb"), std::fclose);
+    long size = -1;
+    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
+    if (!file || size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        ui.ShowMessage("not open " + DisplayPath(path));
+        return std::nullopt;
+    }
+    std::optional<FileBuffer> buffer;
+    try {
+        buffer.emplace(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        ui.ShowMessage(" the file is too big! ");
+        return std::nullopt;
+    }
+    if (std::fread(buffer->data(), 1, buffer->size(), file.get()) != buffer->size()) {
+        ui.ShowMessage("not open " + DisplayPath(path));
+        return std::nullopt;
+    }
+    return buffer;
+}
+
+std::optional<FileBuffer> ReadAllFile(UserInterface& ui, std::string_view workDir, std::string_view name) {
+    return ReadWholeFile(ui, AllFilePath(workDir, name));
+}
+
+std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path) {
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    std::FILE* file = std::fopen(HostPath(path).c_str(), "wb");
+    if (file == nullptr) {
+        ui.ShowMessage("not create " + DisplayPath(path));
+        return std::nullopt;
+    }
+    return OutputFile(file);
+}
+
+std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name) {
+    return CreateFileAt(ui, AllFilePath(workDir, name));
+}
+
+}  // namespace quendra

@@ -1,0 +1,70 @@
+// Reading whole files and creating output files, with the messages that
+// every step shows when that fails. Paths are the core's (GBK, '\').
+#pragma once
+
+#include "user_interface.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+// Longest path the builder accepts, as its path buffers hold 512 bytes.
+inline constexpr std::size_t kMaxPathBytes = 511;
+
+// A whole file followed by two NUL bytes that size() does not count, so its
+// text can also be read as a NUL-terminated string.
+class FileBuffer {
+public:
+    explicit FileBuffer(std::size_t size) : bytes_(size + 2, '\0') {}
+    char* data() { return bytes_.data(); }
+    const char* data() const { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size() - 2; }
+    std::string_view view() const { return {bytes_.data(), size()}; }
+
+private:
+    std::vector<char> bytes_;
+};
+
+// A file open for writing only; closed when it goes out of scope.
+class OutputFile {
+public:
+    explicit OutputFile(std::FILE* file) : file_(file) {}
+    void Write(const void* bytes, std::size_t count);
+    void Write(std::string_view text) { Write(text.data(), text.size()); }
+    std::size_t Position() const;
+    void Seek(std::size_t position);
+    // Flushes and closes; false when any write failed.
+    bool Close();
+    bool Failed() const { return failed_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    bool failed_ = false;
+};
+
+// Shows " the path is too long! %s" and returns true for a path over
+// kMaxPathBytes.
+bool RefuseLongPath(UserInterface& ui, std::string_view path);
+
+// The path of a file in the folder "all" below the working folder.
+std::string AllFilePath(std::string_view workDir, std::string_view name);
+
+// Each shows "not open %s", " the file is too big! " or " the path is too
+// long! %s" on failure and returns nothing.
+std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path);
+std::optional<FileBuffer> ReadAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
+
+// Create or empty the file; "not create %s" on failure.
+std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path);
+std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
+
+}  // namespace quendra

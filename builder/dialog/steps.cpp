@@ -1,0 +1,25 @@
+#include "steps.h"
+
+#include "docs_to_text.h"
+
+#include <array>
+
+namespace quendra {
+namespace {
+
+constexpr std::array kSteps{
+    StepInfo{"Word转文本", "docs", false, OnDocsToText},
+};
+
+}  // namespace
+
+std::span<const StepInfo> Steps() { return kSteps; }
+
+const StepInfo* FindStep(std::string_view name) {
+    for (const StepInfo& step : kSteps) {
+        if (name == step.caption || name == step.asciiName) return &step;
+    }
+    return nullptr;
+}
+
+}  // namespace quendra

@@ -1,0 +1,35 @@
+#include "text_fields.h"
+
+namespace quendra {
+
+std::vector<std::string_view> CompleteLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    if (line.empty()) return fields;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(separator, start)) != std::string_view::npos; start = end + 1) {
+        fields.push_back(line.substr(start, end - start));
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+std::string_view FieldAt(const std::vector<std::string_view>& fields, std::size_t k) {
+    return k < fields.size() ? fields[k] : std::string_view();
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace quendra

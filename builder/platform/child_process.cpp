@@ -1,0 +1,60 @@
+#include "child_process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace quendra {
+namespace {
+
+std::vector<char*> ArgumentVector(const ChildCommand& command) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(command.program.c_str()));
+    for (const std::string& arg : command.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+pid_t Spawn(const ChildCommand& command) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!command.workingFolder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, command.workingFolder.c_str());
+    }
+    std::vector<char*> argv = ArgumentVector(command);
+    pid_t pid = -1;
+    int error = posix_spawn(&pid, command.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunAndWait(const ChildCommand& command) {
+    pid_t pid = Spawn(command);
+    return pid < 0 ? -1 : WaitFor(pid);
+}
+
+bool StartDetached(const ChildCommand& command) {
+    // A short-lived middle process starts the command and ends at once, so
+    // the command is adopted by init and never becomes our zombie.
+    ChildCommand middle{"/bin/sh", {"-c", "\"$0\" \"$@\" </dev/null &", command.program},
+                        command.workingFolder};
+    middle.args.insert(middle.args.end(), command.args.begin(), command.args.end());
+    if (access(command.program.c_str(), X_OK) != 0) return false;
+    return RunAndWait(middle) == 0;
+}
+
+}  // namespace quendra

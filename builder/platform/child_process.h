@@ -1,0 +1,23 @@
+// Starting other programs from an argument vector; no shell ever sees data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+struct ChildCommand {
+    std::string program;             // host path (UTF-8)
+    std::vector<std::string> args;   // arguments after the program name
+    std::string workingFolder;       // host path; empty keeps the current one
+};
+
+// Runs the command and waits for it. Returns its exit status, or -1 when it
+// could not be started or did not end normally.
+int RunAndWait(const ChildCommand& command);
+
+// Starts the command and returns at once; nobody waits for it, and it leaves
+// no zombie behind. Returns false when it could not be started.
+bool StartDetached(const ChildCommand& command);
+
+}  // namespace quendra

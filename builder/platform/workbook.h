@@ -1,0 +1,44 @@
+// What the spreadsheet export needs of a workbook: sheets by position, the
+// used range's row count and one cell's value at a time. Stands where the
+// original drove a spreadsheet server; failures carry the reader's
+// description, which the export shows as the server's error.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+struct CellValue {
+    enum class Kind { kEmpty, kNumber, kText, kOther };
+    Kind kind = Kind::kEmpty;
+    double number = 0;  // for kNumber
+    std::string text;   // for kText: GBK, "?" for a character GBK cannot hold
+};
+
+class Worksheet {
+public:
+    virtual ~Worksheet() = default;
+    // Last used row minus first used row plus one (formatted blank cells
+    // count); 0 for an empty sheet.
+    virtual int UsedRowCount() const = 0;
+    // The cell at a row and column of the sheet, both counted from 1
+    // (column A is 1). Formulas count by their cached value; booleans,
+    // errors and numbers shown as dates, times or money are kOther.
+    virtual CellValue Cell(int row, int column) const = 0;
+};
+
+class Workbook {
+public:
+    virtual ~Workbook() = default;
+    // The worksheet at a position counted from 1, hidden sheets included;
+    // null with `error` set when there is none or it cannot be read.
+    virtual const Worksheet* Sheet(int position, std::string& error) = 0;
+};
+
+// Opens an .xls (BIFF8) workbook at a core path (GBK, '\'); null with
+// `error` set (GBK) when it cannot be opened or is not such a workbook.
+std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error);
+
+}  // namespace quendra

@@ -1,0 +1,47 @@
+// Helpers shared by the builder's tests: a scratch working folder and a
+// user interface that remembers what it was told.
+#pragma once
+
+#include "user_interface.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra::testing {
+
+class RecordingUserInterface final : public UserInterface {
+public:
+    void ShowMessage(std::string_view gbkText) override { messages.emplace_back(gbkText); }
+    void BeginWaitCursor() override { ++waitDepth; ++waitCursorsBegun; }
+    void EndWaitCursor() override { --waitDepth; }
+
+    std::vector<std::string> messages;  // GBK, in order
+    int waitDepth = 0;
+    int waitCursorsBegun = 0;
+};
+
+// A fresh folder below the system's temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The folder in the core's form (GBK, '\').
+    std::string CorePath() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// GBK literals of the core become host (UTF-8) names for the file system.
+std::filesystem::path HostName(std::string_view gbk);
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace quendra::testing
