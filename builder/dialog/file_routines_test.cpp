@@ -1,1 +1,94 @@
+#include "file_routines.h"
+
+#include "host_path.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+namespace quendra {
+namespace {
+
+using testing::HostName;
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+using testing::WriteFile;
+
+class FileRoutines : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory(temp.path() / "all"); }
+    std::filesystem::path AllFile(std::string_view gbkName) const { return temp.path() / "all" / HostName(gbkName); }
+
+    TempFolder temp;
+    RecordingUserInterface ui;
+};
+
+TEST_F(FileRoutines, ReadsWholeFileFollowedByTwoNuls) {
+    WriteFile(AllFile("目录内容.txt"), std::string("a\0b", 3));
+    std::optional<FileBuffer> buffer = ReadAllFile(ui, temp.CorePath(), "目录内容.txt");
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->view(), std::string_view("a\0b", 3));
+    EXPECT_EQ(buffer->data()[3], '\0');
+    EXPECT_EQ(buffer->data()[4], '\0');
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FileRoutines, EmptyFileReadsAsSizeZero) {
+    WriteFile(AllFile("Ti.txt"), "");
+    std::optional<FileBuffer> buffer = ReadAllFile(ui, temp.CorePath(), "Ti.txt");
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->size(), 0u);
+    EXPECT_EQ(buffer->data()[0], '\0');
+    EXPECT_EQ(buffer->data()[1], '\0');
+}
+
+TEST_F(FileRoutines, GbkNameFindsItsFileWhateverTheCaseOfAsciiLetters) {
+    WriteFile(AllFile("tovin目录.TXT"), "row\r\n");
+    std::optional<FileBuffer> buffer = ReadAllFile(ui, temp.CorePath(), "Tovin目录.txt");
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->view(), "row\r\n");
+}
+
+TEST_F(FileRoutines, WithoutFolderAllEveryReadAndCreateFailsNamingTheFullPath) {
+    std::filesystem::remove(temp.path() / "all");
+    std::string display = DisplayPath(temp.CorePath());
+    EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), "Menu.txt"));
+    EXPECT_FALSE(CreateAllFile(ui, temp.CorePath(), "菜单.txt"));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + display + "/all/Menu.txt",
+                                                      "not create " + display + "/all/菜单.txt"}));
+}
+
+TEST_F(FileRoutines, FolderIsNotReadAsAFile) {
+    std::filesystem::create_directory(AllFile("x"));
+    EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), "x"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].starts_with("not open "));
+}
+
+TEST_F(FileRoutines, CreateEmptiesAnExistingFileAndWrites) {
+    WriteFile(AllFile("Menu.txt"), "old content that is long");
+    std::optional<OutputFile> file = CreateAllFile(ui, temp.CorePath(), "Menu.txt");
+    ASSERT_TRUE(file);
+    file->Write("1\t");
+    EXPECT_EQ(file->Position(), 2u);
+    file->Write("ab");
+    file->Seek(1);
+    file->Write("X");
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(ReadFile(AllFile("Menu.txt")), "1Xab");
+}
+
+TEST_F(FileRoutines, PathOverLimitIsRefusedWithAMessage) {
+    std::string longName = std::string(200, 'n') + "\\" + std::string(200, 'n') + "\\" + std::string(200, 'n');
+    EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), longName));
+    EXPECT_FALSE(CreateFileAt(ui, temp.CorePath() + "\\" + longName));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].starts_with(" the path is too long! "));
+    EXPECT_TRUE(ui.messages[1].starts_with(" the path is too long! "));
+
+    EXPECT_FALSE(RefuseLongPath(ui, std::string(kMaxPathBytes, 'p')));
+    EXPECT_TRUE(RefuseLongPath(ui, std::string(kMaxPathBytes + 1, 'p')));
+}
+
+}  // namespace
+}  // namespace quendra

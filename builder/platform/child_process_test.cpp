@@ -1,1 +1,51 @@
+#include "child_process.h"
+
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace quendra {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// A script that writes its arguments, one per line, to args.txt in its
+// current folder.
+std::string MakeRecorder(const TempFolder& temp) {
+    std::filesystem::path script = temp.path() / "recorder";
+    WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> args.txt\nexit 3\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
+TEST(ChildProcess, PassesArgumentsUntouchedByAnyShell) {
+    TempFolder temp;
+    std::vector<std::string> args{"with space", "\"quoted\"", "$(touch pwned); `x` *"};
+    EXPECT_EQ(RunAndWait({MakeRecorder(temp), args, temp.path().string()}), 3);
+    EXPECT_EQ(ReadFile(temp.path() / "args.txt"), "with space\n\"quoted\"\n$(touch pwned); `x` *\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "pwned"));
+}
+
+TEST(ChildProcess, MissingProgramCannotStart) {
+    TempFolder temp;
+    EXPECT_EQ(RunAndWait({(temp.path() / "none").string(), {}, {}}), -1);
+    EXPECT_FALSE(StartDetached({(temp.path() / "none").string(), {}, {}}));
+}
+
+TEST(ChildProcess, DetachedCommandRunsInItsFolderWithoutBeingWaitedFor) {
+    TempFolder temp;
+    ASSERT_TRUE(StartDetached({MakeRecorder(temp), {"one; two"}, temp.path().string()}));
+    std::filesystem::path result = temp.path() / "args.txt";
+    std::error_code ignored;
+    for (int i = 0; i < 1000 && std::filesystem::file_size(result, ignored) != 9; ++i) {
+        usleep(10000);
+    }
+    EXPECT_EQ(ReadFile(result), "one; two\n");
+}
+
+}  // namespace
+}  // namespace quendra
