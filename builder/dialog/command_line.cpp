@@ -112,7 +112,7 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
     }
     Invocation invocation;
     if (std::optional<std::string> error = Parse(args, invocation)) {
-        std::fprintf(stderr, "quendra: %s\n%s", error->c_str(), UsageText().c_str());
+        std::fprintf(stderr, "quendra: %s\nTry 'quendra --help' for the options and steps.\n", error->c_str());
         return kExitUsage;
     }
     AppState app(ui, CurrentWorkingFolder());

@@ -32,7 +32,7 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         int status = RunCommandLine(c.args, ui);
         std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status) << ::testing::PrintToString(c.args);
-        EXPECT_NE(out.find("usage: quendra"), std::string::npos);
+        EXPECT_NE(out.find(c.status == kExitUsage ? "quendra --help" : "usage: quendra"), std::string::npos);
     }
 }
 
