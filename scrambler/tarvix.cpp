@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace quendra::tarvix {
 namespace {
@@ -25,13 +26,23 @@ constexpr std::array<std::uint8_t, 256> kMaskBytes = [] {
 constexpr std::size_t kPatternSize = 256;
 using MaskPattern = std::array<std::uint8_t, kPatternSize>;
 
-// data[i] ^= pattern[i % 256]. The inner loop has a fixed length with no
-// possible overlap, so the compiler turns it into wide vector operations.
+// data[i] ^= pattern[i % 256], eight bytes at a time over whole blocks of 256.
+// Words go through memcpy, so any alignment of data is fine and the byte
+// order of the machine does not matter.
 void XorRepeatedPattern(std::uint8_t* data, std::uint32_t length, const MaskPattern& pattern) {
+    constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+    std::array<std::uint64_t, kPatternSize / kWordSize> patternWords;
+    std::memcpy(patternWords.data(), pattern.data(), kPatternSize);
+
     std::size_t done = 0;
     for (; length - done >= kPatternSize; done += kPatternSize) {
         std::uint8_t* block = data + done;
-        for (std::size_t i = 0; i < kPatternSize; ++i) block[i] ^= pattern[i];
+        for (std::size_t w = 0; w < patternWords.size(); ++w) {
+            std::uint64_t word;
+            std::memcpy(&word, block + w * kWordSize, kWordSize);
+            word ^= patternWords[w];
+            std::memcpy(block + w * kWordSize, &word, kWordSize);
+        }
     }
     for (std::size_t i = 0; done + i < length; ++i) data[done + i] ^= pattern[i];
 }
