@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,31 @@ TEST_F(TarvixTest, WorkedExamplesGiveTheDocumentedBytes) {
     EXPECT_EQ(page, (Bytes{0x7a, 0x5e, 0x4e, 0x45, 0x4f, 0x59, 0x4a, 0x0a}));
 
     EXPECT_EQ(EncodeMainIndex(0x12345678, 0x5A, 0x11223344), 0xd683d92fu);
+}
+
+// The device is built from the document, so its table must be the library's.
+TEST(MaskTableTest, DeviceDocumentHoldsTheLibrarysTable) {
+    const char* sourceDir = std::getenv("QUENDRA_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    std::ifstream document(std::string(sourceDir) + "/docs/device-values.md");
+    ASSERT_TRUE(document) << "docs/device-values.md not found";
+
+    // Rows look like "| 3x | 70 | 48 | ... |": a row label, then 16 hex bytes.
+    std::vector<std::uint8_t> documented;
+    std::string line;
+    while (std::getline(document, line)) {
+        if (line.size() < 6 || line.compare(0, 2, "| ") != 0 || line.compare(3, 3, "x |") != 0) continue;
+        std::istringstream cells(line.substr(6));
+        std::string cell;
+        while (std::getline(cells, cell, '|')) {
+            if (cell.find_first_not_of(' ') == std::string::npos) continue;
+            documented.push_back(static_cast<std::uint8_t>(std::stoul(cell, nullptr, 16)));
+        }
+    }
+    ASSERT_EQ(documented.size(), quendra::tarvix::MaskTable.size());
+    for (std::size_t index = 0; index < documented.size(); ++index) {
+        EXPECT_EQ(documented[index], quendra::tarvix::MaskTable[index]) << "MaskTable[" << index << "]";
+    }
 }
 
 TEST_F(TarvixTest, BufferFunctionsChangeOnlyTheirBytesAndUndoThemselves) {
