@@ -54,7 +54,7 @@ void BuildHuffmanTree(SymbolTable& entries, int presentCount) {
     }
 }
 
-int ComputeFirstCodes(SymbolTable& entries, LengthStats& stats, std::ostream& out) {
+int ComputeFirstCodes(const SymbolTable& entries, LengthStats& stats, std::ostream& out) {
     stats = {};
     int greatest = 0;
     for (const SymbolEntry& entry : entries) {

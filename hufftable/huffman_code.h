@@ -63,7 +63,7 @@ NodePair SelectTwoSmallest(std::span<const TreeNode> nodes, int last);
 // Fills `stats` and returns the greatest code length, reporting it on `out`.
 // A greatest length over kMaxCodeLength leaves `stats` cleared: no code can
 // be assigned then.
-int ComputeFirstCodes(SymbolTable& entries, LengthStats& stats, std::ostream& out);
+int ComputeFirstCodes(const SymbolTable& entries, LengthStats& stats, std::ostream& out);
 
 // Hands out the codes of each length in ascending byte order from its first
 // code. Needs the stats of ComputeFirstCodes and a greatest length of at most
