@@ -1,6 +1,9 @@
 // Tarvix: byte scrambling shared with the device that reads a package.
 // Every function XORs with masks chosen by a 32-bit position and a key byte,
-// so a second call with the same arguments restores the bytes.
+// so a second call with the same arguments restores the bytes. The buffer
+// functions change exactly data[0] to data[length - 1]; with length 0, data is
+// not used and may be null. No state: any thread may call at any time.
+// The masks and the algorithms for the device: docs/device-values.md.
 #ifndef TARVIX_H
 #define TARVIX_H
 
@@ -12,7 +15,8 @@ extern "C" {
 
 #define TARVIX_API __attribute__((visibility("default")))
 
-// Running position: byte i is masked by position + i (bits 8-23 do not enter).
+// Running position: byte i is masked by position + i (bits 8-23 do not enter),
+// so a record may be scrambled in pieces. The two give the same output.
 TARVIX_API void EncodeTextData(uint32_t position, uint8_t key, uint8_t* data, uint32_t length);
 TARVIX_API void EncodeVoiceData(uint32_t position, uint8_t key, uint8_t* data, uint32_t length);
 
