@@ -55,7 +55,7 @@ void WriteBody(OutputFile& store, std::string_view media, const KeyStream& keySt
 
 }  // namespace
 
-std::string EntryTitle(std::string_view path) {
+std::string MediaTitle(std::string_view path) {
     std::string_view name = path.substr(path.rfind('\\') + 1);
     return std::string(name.substr(0, name.rfind('.')));
 }
@@ -64,7 +64,7 @@ void WriteScrambledEntry(StepState& state, std::string_view path, std::string_vi
     if (!state.mediaStoreFile) return;
     OutputFile& store = *state.mediaStoreFile;
     auto mediaSize = static_cast<std::uint32_t>(media.size());
-    std::string title = EntryTitle(path);
+    std::string title = MediaTitle(path);
     EntryRandom random(EntrySeed());
     store.Write(EntryHead(title, mediaSize, random));
     RandomBlock block = MakeRandomBlock(random, mediaSize);

@@ -18,8 +18,9 @@ inline constexpr std::size_t kEntryHeadSize = 2048;
 // Head and random block: the body begins here.
 inline constexpr std::size_t kEntryBodyOffset = kEntryHeadSize + kRandomBlockSize;
 
-// The name after the path's last '\' up to its last '.'.
-std::string EntryTitle(std::string_view path);
+// The name after the path's last '\' up to its last '.': the title of a
+// media record and of its entry.
+std::string MediaTitle(std::string_view path);
 
 // Appends the entry of the media bytes read from `path` to the media store
 // and writes its key file. When the key file cannot be created it says so
