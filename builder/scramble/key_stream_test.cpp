@@ -2,6 +2,7 @@
 
 #include "device_values.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -73,6 +74,27 @@ TEST(KeyStream, DeciphersToTheMixOfBlockAndTable) {
     EXPECT_EQ(byteAt(32768), (r[0] ^ r[4096]) ^ (r[1] ^ r[4096]));
     EXPECT_EQ(byteAt(34816), t[16383] ^ t[2048]);
     EXPECT_EQ(byteAt(65535), t[16383] ^ byteAt(32767));
+}
+
+}  // namespace
+}  // namespace quendra
+
+namespace quendra {
+namespace {
+
+// The worked example of docs/device-values.md, computed there independently.
+TEST(KeyStream, MatchesTheDocumentedExample) {
+    RandomBlock r;
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(i * 7);
+    EXPECT_EQ(EntryKeyOf(r), (EntryKey{0xE3AD75A1, 0x6A34FC28, 0xF1BB83AF, 0x78420A36}));
+    auto m = std::make_unique<KeyStream>();
+    BuildKeyStream(r, *m);
+    const std::array<std::uint8_t, 16> first{0x7E, 0xED, 0x0C, 0x4A, 0x2D, 0x5B, 0xC1, 0x90,
+                                             0x08, 0x02, 0x1C, 0xC0, 0x91, 0x73, 0x6E, 0x7A};
+    const std::array<std::uint8_t, 16> last{0xFE, 0x1D, 0x37, 0xF9, 0x0E, 0xC6, 0x23, 0x10,
+                                            0xDF, 0x2F, 0x29, 0xB1, 0x38, 0x44, 0x84, 0xEB};
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), m->begin()));
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), m->end() - 16));
 }
 
 }  // namespace
