@@ -5,7 +5,8 @@
 namespace quendra {
 
 bool LoadDisplayNameConfig(StepState& state) {
-    std::optional<FileBuffer> config = ReadWholeFile(state.ui, state.workDir + "\\" + std::string(kDisplayNameConfigName));
+    std::string path = state.workDir + "\\" + std::string(kDisplayNameConfigName);
+    std::optional<FileBuffer> config = ReadWholeFile(state.ui, path);
     if (!config) return false;
     state.configText.assign(config->view());
     return true;

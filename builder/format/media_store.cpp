@@ -18,7 +18,8 @@ void Scramble(std::uint32_t position, std::span<char> bytes) {
 
 // Writes L and the title with its NUL; for the scrambled types the title is
 // scrambled as the first bytes after the length field.
-void WriteLengthAndTitle(StepState& state, std::uint8_t type, std::uint32_t recordOffset, std::uint64_t contentSize) {
+void WriteLengthAndTitle(StepState& state, std::uint8_t type, std::uint32_t recordOffset,
+                         std::uint64_t contentSize) {
     std::string title = state.recordTitle + '\0';
     state.recordLen = static_cast<std::uint32_t>(title.size() + contentSize);
     char length[4];

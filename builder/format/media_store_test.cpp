@@ -49,7 +49,9 @@ protected:
     }
     ~MediaStoreTest() override { unsetenv("SOURCE_DATE_EPOCH"); }
 
-    void AddMedia(std::string_view name, std::string_view bytes) { WriteFile(folder.path() / "docs" / HostName(name), bytes); }
+    void AddMedia(std::string_view name, std::string_view bytes) {
+        WriteFile(folder.path() / "docs" / HostName(name), bytes);
+    }
     std::string Store() {
         state.mediaStoreFile->Close();
         return ReadFile(folder.path() / "all" / "other.dat");

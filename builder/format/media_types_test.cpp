@@ -11,7 +11,9 @@ std::uint8_t TypeOf(std::string_view name) {
 }
 
 TEST(MediaTypeTable, ExtensionsInAnyCaseGiveTheirType) {
-    for (std::string_view name : {"cover.png", "cover.PNG", "cover.Png", "cover.pNg"}) EXPECT_EQ(TypeOf(name), 17) << name;
+    for (std::string_view name : {"cover.png", "cover.PNG", "cover.Png", "cover.pNg"}) {
+        EXPECT_EQ(TypeOf(name), 17) << name;
+    }
     EXPECT_EQ(TypeOf("a.b.mp3"), 14);
     EXPECT_EQ(TypeOf("x.phc"), 23);
     EXPECT_EQ(TypeOf("x.avi"), 13);

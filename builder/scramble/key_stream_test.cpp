@@ -40,7 +40,10 @@ TEST(EntryKey, OnlyTheSixteenKeyPositionsMakeTheKey) {
     RandomBlock changed = block;
     for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<std::uint8_t>(~changed[i]);
     for (std::size_t word = 0; word < 4; ++word) {
-        for (std::size_t position : kSizePositions) changed[position + word * kKeyStride] = block[position + word * kKeyStride];
+        for (std::size_t position : kSizePositions) {
+            std::size_t at = position + word * kKeyStride;
+            changed[at] = block[at];
+        }
     }
     EXPECT_EQ(EntryKeyOf(changed), EntryKeyOf(block));
 
