@@ -99,7 +99,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
 std::string UsageText() {
     std::string text =
         "usage: quendra [--sheet PATH] [--cover PATH] [--aid " + SettingNames(kAidTypes) + "]\n"
-        "               [--stage " + SettingNames(kSchoolStages) + "] STEP...\n"
+        "               [--stage " + SettingNames(kSchoolStages) + "]\n"
+        "               [--package PATH] [--entry-offset N] STEP...\n"
         "Runs the steps in the current folder, the working folder, whose folder \"all\"\n"
         "holds the intermediate files. Without arguments it opens the main dialog.\n"
         "\n"
