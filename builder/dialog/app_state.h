@@ -32,6 +32,9 @@ struct AppState {
     std::string coverPath;   // the cover picture path field
     std::uint8_t aidType = kAidGuide;
     std::uint8_t schoolStage = kStageJunior;
+    // The developer step "test": a package and the offset of a scrambled entry in it.
+    std::string packagePath;
+    std::uint32_t entryOffset = 0;
 };
 
 // The process's current folder in the core's form: the working folder.

@@ -6,6 +6,7 @@
 #include "text_encoding.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -48,6 +49,8 @@ struct Invocation {
     std::optional<std::string> coverPath;
     std::uint8_t aidType = kAidGuide;
     std::uint8_t schoolStage = kStageJunior;
+    std::string packagePath;
+    std::uint32_t entryOffset = 0;
     std::vector<const StepInfo*> steps;
 };
 
@@ -56,12 +59,21 @@ struct Invocation {
 std::optional<std::string> Parse(const std::vector<std::string>& args, Invocation& invocation) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        bool takesValue = arg == "--sheet" || arg == "--cover" || arg == "--aid" || arg == "--stage";
+        bool takesValue = arg == "--sheet" || arg == "--cover" || arg == "--aid" || arg == "--stage" ||
+                          arg == "--package" || arg == "--entry-offset";
         if (takesValue && i + 1 == args.size()) return "option " + arg + " needs a value";
         if (arg == "--sheet") {
             invocation.sheetPath = CorePath(std::filesystem::absolute(args[++i]).string());
         } else if (arg == "--cover") {
             invocation.coverPath = CorePath(std::filesystem::absolute(args[++i]).string());
+        } else if (arg == "--package") {
+            invocation.packagePath = CorePath(std::filesystem::absolute(args[++i]).string());
+        } else if (arg == "--entry-offset") {
+            const std::string& value = args[++i];
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), invocation.entryOffset);
+            if (error != std::errc() || end != value.data() + value.size()) {
+                return "invalid value for " + arg + ": " + value;
+            }
         } else if (arg == "--aid" || arg == "--stage") {
             const std::string& value = args[++i];
             std::optional<std::uint8_t> setting = arg == "--aid" ? LookUpSetting(kAidTypes, Utf8ToGbk(value))
@@ -87,7 +99,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
 std::string UsageText() {
     std::string text =
         "usage: quendra [--sheet PATH] [--cover PATH] [--aid " + SettingNames(kAidTypes) + "]\n"
-        "               [--stage " + SettingNames(kSchoolStages) + "] STEP...\n"
+        "               [--stage " + SettingNames(kSchoolStages) + "]\n"
+        "               [--package PATH] [--entry-offset N] STEP...\n"
         "Runs the steps in the current folder, the working folder, whose folder \"all\"\n"
         "holds the intermediate files. Without arguments it opens the main dialog.\n"
         "\n"
@@ -95,6 +108,8 @@ std::string UsageText() {
         "  --cover PATH   the cover picture (.png)\n"
         "  --aid NAME     the teaching-aid type (default " + GbkToUtf8(kAidTypes[0].name) + ")\n"
         "  --stage NAME   the school stage (default " + GbkToUtf8(kSchoolStages[2].name) + ")\n"
+        "  --package PATH      the package whose entry the step \"test\" reads\n"
+        "  --entry-offset N    the offset of that scrambled entry in the package\n"
         "\n"
         "Steps, by button caption or name:\n";
     for (const StepInfo& step : Steps()) {
@@ -120,6 +135,8 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
     app.coverPath = invocation.coverPath.value_or("");
     app.aidType = invocation.aidType;
     app.schoolStage = invocation.schoolStage;
+    app.packagePath = invocation.packagePath;
+    app.entryOffset = invocation.entryOffset;
     for (const StepInfo* step : invocation.steps) {
         if (step->run(app) == StepOutcome::kEndedEarly) return kExitEndedEarly;
     }

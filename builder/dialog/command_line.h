@@ -1,5 +1,6 @@
 // Running steps without a window:
-//   quendra [--sheet PATH] [--cover PATH] [--aid NAME] [--stage NAME] STEP...
+//   quendra [--sheet PATH] [--cover PATH] [--aid NAME] [--stage NAME]
+//           [--package PATH] [--entry-offset N] STEP...
 #pragma once
 
 #include "user_interface.h"

@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include "docs_to_text.h"
+#include "key_file_step.h"
 
 #include <array>
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::array kSteps{
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
+    StepInfo{"test", "test", false, OnTest},
 };
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "menu_lines.h"
+
+#include "display_names.h"
+
+#include <string>
+
+namespace quendra {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Nothing is written before the walk has created the file.
+void Append(std::optional<OutputFile>& file, std::string_view text) {
+    if (file) file->Write(text);
+}
+
+std::string Completion(MenuEntryType type, MenuValue value) {
+    std::string text = "\t";
+    text += static_cast<char>(type);
+    text += '\t';
+    if (value) text += std::to_string(*value);
+    text += kLineEnd;
+    return text;
+}
+
+}  // namespace
+
+std::int32_t TakeRecordNo(StepState& state) { return state.recordNo++; }
+
+void WriteMenuLine(StepState& state, int level, std::string_view title, MenuEntryType type, MenuValue value) {
+    std::string line = std::to_string(level) + "\t";
+    line += title;
+    line += Completion(type, value);
+    Append(state.menuFile, line);
+}
+
+void OpenMenuLine(StepState& state, int level, std::string_view title) {
+    std::string line = std::to_string(level) + "\t";
+    line += title;
+    Append(state.menuFile, line);
+    state.menuLineOpen = true;
+}
+
+void ExtendMenuTitle(StepState& state, std::string_view text) {
+    std::string part = "~~~";
+    part += text;
+    Append(state.menuFile, part);
+}
+
+void CloseMenuLine(StepState& state) {
+    if (state.menuLineOpen) FinishMenuLine(state, MenuEntryType::kHeading, std::nullopt);
+}
+
+void FinishMenuLine(StepState& state, MenuEntryType type, MenuValue value) {
+    Append(state.menuFile, Completion(type, value));
+    state.menuLineOpen = false;
+}
+
+void WriteGroupLine(StepState& state, SectionTitle title) {
+    std::string_view name = kSectionTitleTable[static_cast<std::size_t>(title)];
+    WriteMenuLine(state, state.entryLevel, LookupDisplayName(state.configText, name), MenuEntryType::kGroup,
+                  std::nullopt);
+}
+
+void WriteLibraryLine(StepState& state, LibraryRecordKind kind, std::string_view payload) {
+    BeginLibraryLine(state, kind);
+    std::string rest = "\t";
+    rest += payload;
+    Append(state.libraryFile, rest);
+    EndLibraryLine(state);
+}
+
+void BeginLibraryLine(StepState& state, LibraryRecordKind kind) {
+    Append(state.libraryFile, std::to_string(static_cast<int>(kind)));
+}
+
+void AppendLibraryNumber(StepState& state, std::int64_t number) {
+    Append(state.libraryFile, "\t" + std::to_string(number));
+}
+
+void EndLibraryLine(StepState& state) { Append(state.libraryFile, kLineEnd); }
+
+}  // namespace quendra

@@ -1,0 +1,170 @@
+#include "media_store.h"
+
+#include "device_values.h"
+#include "scrambled_entry.h"
+#include "tarvix.h"
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace quendra {
+namespace {
+
+using testing::HostName;
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::string Uint32Bytes(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+// type, L, then the L bytes: title, NUL and content, scrambled at the
+// record's offset as one piece when the type asks for it.
+std::string ExpectedRecord(std::uint8_t type, std::uint32_t offset, std::string_view title, std::string_view content,
+                           bool scrambled) {
+    std::string rest = std::string(title) + '\0' + std::string(content);
+    if (scrambled) {
+        EncodeVoiceData(offset, kScrambleKey, reinterpret_cast<std::uint8_t*>(rest.data()),
+                        static_cast<std::uint32_t>(rest.size()));
+    }
+    return std::string(1, static_cast<char>(type)) + Uint32Bytes(static_cast<std::uint32_t>(rest.size())) + rest;
+}
+
+// A spreadsheet folder whose document folder holds the media, and a working
+// folder with "all" and the open store.
+class MediaStoreTest : public ::testing::Test {
+protected:
+    MediaStoreTest() : state(ui, folder.CorePath()) {
+        setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        std::filesystem::create_directory(folder.path() / "all");
+        std::filesystem::create_directories(folder.path() / "docs" / HostName("图形计算"));
+        state.mediaDir = folder.CorePath() + "\\docs";
+        state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
+    }
+    ~MediaStoreTest() override { unsetenv("SOURCE_DATE_EPOCH"); }
+
+    void AddMedia(std::string_view name, std::string_view bytes) {
+        WriteFile(folder.path() / "docs" / HostName(name), bytes);
+    }
+    std::string Store() {
+        state.mediaStoreFile->Close();
+        return ReadFile(folder.path() / "all" / "other.dat");
+    }
+
+    TempFolder folder;
+    RecordingUserInterface ui;
+    StepState state;
+};
+
+TEST_F(MediaStoreTest, ScrambledTypesScrambleTitleAndBytesAtTheRecordOffset) {
+    AddMedia("cover.PNG", "\x89PNG picture");
+    AddMedia("a.b.mp3", "ID3 sound");
+    AddMedia("empty.mp3", "");
+    PackDocumentMedia(state, "cover.PNG");
+    std::uint32_t second = MediaStorePosition(state);
+    PackDocumentMedia(state, "a.b.mp3");
+    std::uint32_t third = MediaStorePosition(state);
+    PackDocumentMedia(state, "empty.mp3");
+
+    EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "\x89PNG picture", true) +
+                           ExpectedRecord(14, second, "a.b", "ID3 sound", true) +
+                           ExpectedRecord(14, third, "empty", "", true));
+    EXPECT_EQ(state.recordLen, 6u);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MediaStoreTest, PlainTypesAreStoredByteForByteAfterTheTitle) {
+    std::string binary("dms\0\x11\r\n\xFF", 8);
+    AddMedia("lab.dms", binary);
+    AddMedia("table.wtb", "wtb");
+    PackDocumentMedia(state, "lab.dms");
+    PackDocumentMedia(state, "table.wtb");
+    EXPECT_EQ(Store(), ExpectedRecord(3, 0, "lab", binary, false) + ExpectedRecord(20, 17, "table", "wtb", false));
+}
+
+TEST_F(MediaStoreTest, NameWithoutExtensionGivesTypeZeroAndTheMessage) {
+    AddMedia("readme", "plain");
+    PackDocumentMedia(state, "readme");
+    EXPECT_EQ(Store(), ExpectedRecord(0, 0, "readme", "plain", false));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + state.mediaDir + "\\readme\" 文件 !"});
+}
+
+TEST_F(MediaStoreTest, FlashRecordEndsWhereItsEntrysBodyEnds) {
+    std::string flash(70000, 'f');
+    AddMedia("anim.swf", flash);
+    PackDocumentMedia(state, "anim.swf");
+    AddMedia("next.lrc", "[00:01]");
+    std::uint32_t next = MediaStorePosition(state);
+    PackDocumentMedia(state, "next.lrc");
+
+    std::string store = Store();
+    std::uint32_t length = 5 + 10240 + 70000;  // title, NUL, entry
+    EXPECT_EQ(store.substr(0, 11), "\x04" + Uint32Bytes(length) + std::string("anim\0", 5) + "z");
+    EXPECT_EQ(next, 5 + length);
+    EXPECT_EQ(store.substr(next), ExpectedRecord(16, next, "next", "[00:01]", true));
+
+    std::string entry = store.substr(10, 10240 + 70000);
+    RandomBlock block;
+    std::copy_n(entry.begin() + kEntryHeadSize, block.size(), block.begin());
+    KeyStream keyStream;
+    BuildKeyStream(block, keyStream);
+    EXPECT_EQ(entry[kEntryBodyOffset + 69999], static_cast<char>('f' ^ keyStream[69999 - 65536]));
+}
+
+TEST_F(MediaStoreTest, UnreadableFileLeavesAWholeRecord) {
+    PackDocumentMedia(state, "missing.mp3");
+    PackDocumentMedia(state, "missing.avi");
+    std::uint32_t next = MediaStorePosition(state);
+    AddMedia("there.gif", "GIF");
+    PackDocumentMedia(state, "there.gif");
+
+    EXPECT_EQ(Store(), ExpectedRecord(14, 0, "missing", "", true) + ExpectedRecord(13, 13, "missing", "", false) +
+                           ExpectedRecord(1, next, "there", "GIF", true));
+    EXPECT_EQ(next, 26u);
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_TRUE(ui.messages[0].starts_with("not open "));
+    EXPECT_EQ(ui.messages[1], "打开文件失败!");
+}
+
+TEST_F(MediaStoreTest, OverlongPathIsRefusedAndStillLeavesAWholeRecord) {
+    std::string name = std::string(600, 'x') + ".jpg";
+    PackDocumentMedia(state, name);
+    EXPECT_EQ(Store(), ExpectedRecord(2, 0, std::string(600, 'x'), "", true));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].starts_with(" the path is too long! "));
+    EXPECT_EQ(ui.messages[1], "打开文件失败!");
+}
+
+TEST_F(MediaStoreTest, EachOperationReadsItsOwnPath) {
+    WriteFile(folder.path() / "cover.png", "c");
+    std::filesystem::create_directory(folder.path() / "docs" / "sub");
+    AddMedia("sub/pic.jpg", "p");
+    WriteFile(folder.path() / "docs" / HostName("图形计算") / "fig.bmp", "f");
+
+    PackMediaFile(state, folder.CorePath() + "\\cover.png");
+    PackDocumentMedia(state, "sub/pic.jpg");
+    std::uint32_t third = MediaStorePosition(state);
+    PackFigureMedia(state, "fig.bmp");
+    std::uint32_t fourth = MediaStorePosition(state);
+    PackFigureMedia(state, "fig");
+
+    EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "c", true) + ExpectedRecord(2, 12, "pic", "p", true) +
+                           ExpectedRecord(18, third, "fig", "f", true) + ExpectedRecord(0, fourth, "fig", "", false));
+    std::string figurePath = state.mediaDir + "\\图形计算\\fig";
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0], "找不到\"" + figurePath + "\" 文件!");
+}
+
+TEST(MediaReference, IsTheOffsetBetweenTwoBytes0x11) {
+    EXPECT_EQ(MediaReference(0), "\x11" "0\x11");
+    EXPECT_EQ(MediaReference(4294967295u), "\x11" "4294967295\x11");
+}
+
+}  // namespace
+}  // namespace quendra

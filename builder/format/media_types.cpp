@@ -1,0 +1,35 @@
+#include "media_types.h"
+
+namespace quendra {
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::size_t> MediaTypeRowOf(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    std::string_view extension = name.substr(dot + 1);
+    for (std::size_t row = 0; row < kMediaTypeTable.size(); ++row) {
+        if (EqualIgnoringAsciiCase(extension, kMediaTypeTable[row].extension)) return row;
+    }
+    return std::nullopt;
+}
+
+MediaContent MediaContentOf(std::uint8_t type) {
+    for (const MediaTypeRow& row : kMediaTypeTable) {
+        if (row.type == type) return row.content;
+    }
+    return MediaContent::kPlain;
+}
+
+}  // namespace quendra

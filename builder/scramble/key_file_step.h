@@ -1,0 +1,13 @@
+// "test": the hidden developer step that rebuilds the key stream of one
+// scrambled entry in a finished package into "a.key".
+#pragma once
+
+#include "steps.h"
+
+namespace quendra {
+
+// Runs on app.packagePath and app.entryOffset and ends with "Add File HeadOK"
+// whatever came of it.
+StepOutcome OnTest(AppState& app);
+
+}  // namespace quendra

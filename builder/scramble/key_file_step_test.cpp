@@ -1,0 +1,56 @@
+#include "key_file_step.h"
+
+#include "command_line.h"
+#include "scrambled_entry.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace quendra {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+
+// The command line works in the current folder, as the dialog does.
+class KeyFileStepTest : public ::testing::Test {
+protected:
+    KeyFileStepTest() : previous(std::filesystem::current_path()) {
+        std::filesystem::create_directory(folder.path() / "all");
+        std::filesystem::current_path(folder.path());
+    }
+    ~KeyFileStepTest() override { std::filesystem::current_path(previous); }
+
+    std::filesystem::path previous;
+    TempFolder folder;
+    RecordingUserInterface ui;
+};
+
+TEST_F(KeyFileStepTest, RebuildsTheKeyOfTheEntryAtTheGivenOffset) {
+    StepState state(ui, folder.CorePath());
+    state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
+    state.mediaStoreFile->Write("head");
+    WriteScrambledEntry(state, state.workDir + "\\clip.avi", "video");
+    state.mediaStoreFile->Close();
+
+    EXPECT_EQ(RunCommandLine({"test", "--package", "all/other.dat", "--entry-offset", "4"}, ui), kExitCompleted);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Add File HeadOK"});
+    EXPECT_EQ(ReadFile(folder.path() / "all" / "a.key"), ReadFile(folder.path() / "all" / "clip.key"));
+}
+
+TEST_F(KeyFileStepTest, EndsWithItsMessageWhateverCameOfIt) {
+    EXPECT_EQ(RunCommandLine({"test", "--package", "missing.qvsx"}, ui), kExitCompleted);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Add File HeadOK"});
+}
+
+TEST_F(KeyFileStepTest, EntryOffsetMustBeANumber) {
+    EXPECT_EQ(RunCommandLine({"test", "--entry-offset", "x4"}, ui), kExitUsage);
+    EXPECT_EQ(RunCommandLine({"test", "--entry-offset", "-4"}, ui), kExitUsage);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace quendra

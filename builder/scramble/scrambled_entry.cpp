@@ -1,0 +1,96 @@
+#include "scrambled_entry.h"
+
+#include "file_routines.h"
+#include "host_path.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace quendra {
+namespace {
+
+constexpr std::string_view kSignature{"zelkAVY\0", 8};
+constexpr std::size_t kTitleOffset = 12;
+constexpr std::size_t kLongestTitle = kEntryHeadSize - kTitleOffset - 1;
+
+void PutUint32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+std::string EntryHead(std::string_view title, std::uint32_t mediaSize, EntryRandom& random) {
+    std::string head(kEntryHeadSize, '\0');
+    head.replace(0, kSignature.size(), kSignature);
+    PutUint32(head, 8, static_cast<std::uint32_t>(mediaSize + kEntryBodyOffset));
+    std::size_t titleLength = std::min(title.size(), kLongestTitle);
+    head.replace(kTitleOffset, titleLength, title.substr(0, titleLength));
+    for (std::size_t i = kTitleOffset + titleLength + 1; i < kEntryHeadSize; ++i) {
+        head[i] = static_cast<char>(random.NextByte());
+    }
+    return head;
+}
+
+void WriteKeyFile(UserInterface& ui, std::string_view workDir, std::string_view name, const KeyStream& keyStream) {
+    std::optional<OutputFile> keyFile = CreateAllFile(ui, workDir, name);
+    if (!keyFile) {
+        ui.ShowMessage("新建文件失败!");
+        return;
+    }
+    keyFile->Write(keyStream.data(), keyStream.size());
+    keyFile->Close();
+}
+
+// Media byte i of every 64 KiB chunk is XORed with key stream byte i.
+void WriteBody(OutputFile& store, std::string_view media, const KeyStream& keyStream) {
+    std::vector<std::uint8_t> chunk(kKeyStreamSize);
+    for (std::size_t start = 0; start < media.size(); start += kKeyStreamSize) {
+        std::size_t length = std::min(kKeyStreamSize, media.size() - start);
+        for (std::size_t i = 0; i < length; ++i) {
+            chunk[i] = static_cast<std::uint8_t>(media[start + i]) ^ keyStream[i];
+        }
+        store.Write(chunk.data(), length);
+    }
+}
+
+}  // namespace
+
+std::string MediaTitle(std::string_view path) {
+    std::string_view name = path.substr(path.rfind('\\') + 1);
+    return std::string(name.substr(0, name.rfind('.')));
+}
+
+void WriteScrambledEntry(StepState& state, std::string_view path, std::string_view media) {
+    if (!state.mediaStoreFile) return;
+    OutputFile& store = *state.mediaStoreFile;
+    auto mediaSize = static_cast<std::uint32_t>(media.size());
+    std::string title = MediaTitle(path);
+    EntryRandom random(EntrySeed());
+    store.Write(EntryHead(title, mediaSize, random));
+    RandomBlock block = MakeRandomBlock(random, mediaSize);
+    store.Write(block.data(), block.size());
+
+    auto keyStream = std::make_unique<KeyStream>();
+    BuildKeyStream(block, *keyStream);
+    WriteKeyFile(state.ui, state.workDir, title + ".key", *keyStream);
+    WriteBody(store, media, *keyStream);
+}
+
+std::int32_t RebuildKeyFile(UserInterface& ui, std::string_view workDir, std::string_view packagePath,
+                            std::uint32_t entryOffset, KeyStream& keyStream) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> package(std::fopen(HostPath(packagePath).c_str(), "rb"),
+                                                            std::fclose);
+    if (!package) return -1;
+    RandomBlock block;
+    long blockOffset = static_cast<long>(entryOffset) + static_cast<long>(kEntryHeadSize);
+    if (std::fseek(package.get(), blockOffset, SEEK_SET) != 0 ||
+        std::fread(block.data(), 1, block.size(), package.get()) != block.size()) {
+        return -1;
+    }
+    package.reset();
+    BuildKeyStream(block, keyStream);
+    WriteKeyFile(ui, workDir, "a.key", keyStream);
+    return 0;
+}
+
+}  // namespace quendra

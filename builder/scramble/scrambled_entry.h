@@ -1,0 +1,38 @@
+// Flash and video content in the media store: a 2,048-byte head (signature
+// "zelkAVY", entry length, title, filler), the random block, and the body,
+// which is the media XORed with the entry's key stream. Each key stream is
+// also kept in "all" as "<title>.key".
+#pragma once
+
+#include "key_stream.h"
+#include "step_state.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+inline constexpr std::size_t kEntryHeadSize = 2048;
+// Head and random block: the body begins here.
+inline constexpr std::size_t kEntryBodyOffset = kEntryHeadSize + kRandomBlockSize;
+
+// The name after the path's last '\' up to its last '.': the title of a
+// media record and of its entry.
+std::string MediaTitle(std::string_view path);
+
+// Appends the entry of the media bytes read from `path` to the media store
+// and writes its key file. When the key file cannot be created it says so
+// and still writes the whole entry, as the record's length counts it.
+void WriteScrambledEntry(StepState& state, std::string_view path, std::string_view media);
+
+// Rebuilds the key stream of the entry at `entryOffset` in a package from
+// its stored random block, leaves it in `keyStream` and writes it to "a.key"
+// in "all". 0 once the stream is built (also when "a.key" cannot be
+// created), -1 when the package cannot be opened or holds no whole random
+// block at that offset; nothing is written then.
+std::int32_t RebuildKeyFile(UserInterface& ui, std::string_view workDir, std::string_view packagePath,
+                            std::uint32_t entryOffset, KeyStream& keyStream);
+
+}  // namespace quendra

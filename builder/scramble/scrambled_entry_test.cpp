@@ -1,0 +1,137 @@
+#include "scrambled_entry.h"
+
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace quendra {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+
+std::string Media(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    return bytes;
+}
+
+std::uint32_t Uint32At(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+RandomBlock BlockOf(const std::string& entry) {
+    RandomBlock block;
+    std::copy_n(entry.begin() + kEntryHeadSize, block.size(), block.begin());
+    return block;
+}
+
+// A working folder with "all" and an open media store, as during the step.
+class ScrambledEntryTest : public ::testing::Test {
+protected:
+    ScrambledEntryTest() : state(ui, folder.CorePath()) {
+        setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        std::filesystem::create_directory(folder.path() / "all");
+        state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
+    }
+    ~ScrambledEntryTest() override { unsetenv("SOURCE_DATE_EPOCH"); }
+
+    std::string WriteEntry(std::string_view media, std::string_view name = "动画.swf") {
+        WriteScrambledEntry(state, state.workDir + "\\Flash\\" + std::string(name), media);
+        state.mediaStoreFile->Close();
+        return ReadFile(folder.path() / "all" / "other.dat");
+    }
+    std::string KeyFile(std::string_view name) { return ReadFile(folder.path() / "all" / testing::HostName(name)); }
+
+    TempFolder folder;
+    RecordingUserInterface ui;
+    StepState state;
+};
+
+TEST_F(ScrambledEntryTest, EmptyMediaGivesHeadAndRandomBlockOnly) {
+    std::string entry = WriteEntry("");
+    ASSERT_EQ(entry.size(), 10240u);
+    EXPECT_EQ(entry.substr(0, 8), std::string("zelkAVY\0", 8));
+    EXPECT_EQ(Uint32At(entry, 8), 10240u);
+    EXPECT_EQ(entry.substr(12, 5), std::string("动画\0", 5));
+    EXPECT_EQ(KeyFile("动画.key").size(), kKeyStreamSize);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ScrambledEntryTest, BodyIsTheMediaXoredWithTheStreamOfItsOwnBlock) {
+    std::string media = Media(150000);
+    std::string entry = WriteEntry(media);
+    ASSERT_EQ(entry.size(), 10240 + media.size());
+    EXPECT_EQ(Uint32At(entry, 8), 10240 + media.size());
+
+    RandomBlock block = BlockOf(entry);
+    EXPECT_EQ(EntryKeyOf(block)[0], 0xF0490200u);  // 150000 = 0x000249F0, reversed
+    KeyStream keyStream;
+    BuildKeyStream(block, keyStream);
+    EXPECT_EQ(KeyFile("动画.key"), std::string(keyStream.begin(), keyStream.end()));
+    std::string restored = entry.substr(kEntryBodyOffset);
+    for (std::size_t i = 0; i < restored.size(); ++i) restored[i] ^= static_cast<char>(keyStream[i % kKeyStreamSize]);
+    EXPECT_EQ(restored, media);
+}
+
+TEST_F(ScrambledEntryTest, ByteAfterTheFirstChunkTakesKeyStreamByteZero) {
+    std::string media = Media(65537);
+    std::string entry = WriteEntry(media);
+    std::string keyFile = KeyFile("动画.key");
+    EXPECT_EQ(entry.back(), static_cast<char>(media.back() ^ keyFile[0]));
+}
+
+TEST_F(ScrambledEntryTest, TitleIsFollowedByFillerUpToTheRandomBlock) {
+    std::string entry = WriteEntry(Media(10), "a.b.avi");
+    EXPECT_EQ(entry.substr(12, 4), std::string("a.b\0", 4));
+    EXPECT_NE(entry.substr(16, 2032), std::string(2032, '\0'));
+}
+
+TEST_F(ScrambledEntryTest, SameSecondGivesTheSameBytes) {
+    std::string first = WriteEntry(Media(1000));
+    TempFolder otherFolder;
+    std::filesystem::create_directory(otherFolder.path() / "all");
+    StepState other(ui, otherFolder.CorePath());
+    other.mediaStoreFile = CreateAllFile(ui, other.workDir, "other.dat");
+    WriteScrambledEntry(other, other.workDir + "\\Flash\\动画.swf", Media(1000));
+    other.mediaStoreFile->Close();
+    EXPECT_EQ(ReadFile(otherFolder.path() / "all" / "other.dat"), first);
+    EXPECT_EQ(ReadFile(otherFolder.path() / "all" / testing::HostName("动画.key")), KeyFile("动画.key"));
+}
+
+TEST_F(ScrambledEntryTest, KeyFileThatCannotBeCreatedStillLeavesAWholeEntry) {
+    std::filesystem::create_directory(folder.path() / "all" / testing::HostName("动画.key"));
+    std::string entry = WriteEntry(Media(500));
+    EXPECT_EQ(entry.size(), 10240u + 500u);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].starts_with("not create "));
+    EXPECT_EQ(ui.messages[1], "新建文件失败!");
+}
+
+TEST_F(ScrambledEntryTest, RebuildKeyFileFromAPackageWritesTheEntrysKeyFile) {
+    std::string entry = WriteEntry(Media(3000));
+    std::string package = std::string(777, 'p') + entry + "tail";
+    testing::WriteFile(folder.path() / "book.qvsx", package);
+
+    KeyStream keyStream{};
+    EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\book.qvsx", 777, keyStream), 0);
+    EXPECT_EQ(KeyFile("a.key"), KeyFile("动画.key"));
+    EXPECT_EQ(std::string(keyStream.begin(), keyStream.end()), KeyFile("a.key"));
+}
+
+TEST_F(ScrambledEntryTest, RebuildKeyFileWithoutAWholeRandomBlockWritesNothing) {
+    testing::WriteFile(folder.path() / "short.qvsx", std::string(10000, 'x'));
+    KeyStream keyStream{};
+    EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\none.qvsx", 0, keyStream), -1);
+    EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\short.qvsx", 0, keyStream), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "all" / "a.key"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace quendra
