@@ -4,6 +4,7 @@
 #include "file_routines.h"
 #include "host_path.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <optional>
