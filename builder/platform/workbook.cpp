@@ -1,4 +1,4 @@
-#include "workbook.h"
+#include "workbook_reader.h"
 
 #include "biff8_globals.h"
 #include "biff8_sheet.h"
@@ -11,6 +11,8 @@
 
 namespace quendra {
 namespace {
+
+constexpr const char* kNotBiff8 = "not an Excel 97-2003 (BIFF8) workbook";
 
 class Biff8Workbook final : public Workbook {
 public:
@@ -61,15 +63,14 @@ std::optional<std::string> ReadFileBytes(const std::string& hostPath) {
 
 // The workbook stream of a BIFF8 file; an older file holds "Book" instead.
 std::optional<std::string> ReadWorkbookStream(std::string_view file, std::string& problem) {
-    const std::string notBiff8 = "not an Excel 97-2003 (BIFF8) workbook";
     if (!HasCompoundFileSignature(file)) {
-        problem = notBiff8;
+        problem = kNotBiff8;
         return std::nullopt;
     }
     std::string damage;
     std::optional<CompoundFile> container = CompoundFile::Parse(file, damage);
     if (container && !container->HasStream(u"Workbook")) {
-        problem = notBiff8;
+        problem = kNotBiff8;
         return std::nullopt;
     }
     std::optional<std::string> stream;
@@ -80,16 +81,10 @@ std::optional<std::string> ReadWorkbookStream(std::string_view file, std::string
 
 }  // namespace
 
-std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error) {
+std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view gbkPath, std::string& error) {
     std::string prefix = "cannot open workbook " + DisplayPath(gbkPath) + ": ";
-    std::optional<std::string> file = ReadFileBytes(HostPath(gbkPath));
-    if (!file) {
-        error = prefix + "no such file or it cannot be read";
-        return nullptr;
-    }
     std::string problem;
-    std::optional<std::string> stream = ReadWorkbookStream(*file, problem);
-    file.reset();
+    std::optional<std::string> stream = ReadWorkbookStream(bytes, problem);
     if (!stream) {
         error = prefix + problem;
         return nullptr;
@@ -100,7 +95,7 @@ std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& er
         case GlobalsResult::kRead:
             return std::make_unique<Biff8Workbook>(std::string(gbkPath), std::move(*stream), std::move(globals));
         case GlobalsResult::kNotBiff8:
-            error = prefix + "not an Excel 97-2003 (BIFF8) workbook";
+            error = prefix + kNotBiff8;
             break;
         case GlobalsResult::kEncrypted:
             error = prefix + "the workbook is protected by a password";
@@ -110,6 +105,15 @@ std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& er
             break;
     }
     return nullptr;
+}
+
+std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error) {
+    std::optional<std::string> file = ReadFileBytes(HostPath(gbkPath));
+    if (!file) {
+        error = "cannot open workbook " + DisplayPath(gbkPath) + ": no such file, or it cannot be read";
+        return nullptr;
+    }
+    return ReadWorkbook(*file, gbkPath, error);
 }
 
 }  // namespace quendra
