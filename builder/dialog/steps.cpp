@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include "docs_to_text.h"
+#include "sheet_to_text.h"
 
 #include <array>
 
@@ -8,6 +9,7 @@ namespace quendra {
 namespace {
 
 constexpr std::array kSteps{
+    StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
 };
 
