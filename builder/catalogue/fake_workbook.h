@@ -4,6 +4,7 @@
 
 #include "spreadsheet_export.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
