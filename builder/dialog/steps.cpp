@@ -2,6 +2,7 @@
 
 #include "docs_to_text.h"
 #include "key_file_step.h"
+#include "sheet_to_text.h"
 
 #include <array>
 
@@ -9,6 +10,7 @@ namespace quendra {
 namespace {
 
 constexpr std::array kSteps{
+    StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
     StepInfo{"test", "test", false, OnTest},
 };

@@ -1,0 +1,30 @@
+// How one workbook cell becomes one field of the exported texts, and which
+// fields cannot stand in a TAB-separated line.
+#pragma once
+
+#include "workbook.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+// Readers split fields into buffers of this size, NUL included.
+inline constexpr std::size_t kMaxFieldBytes = 4095;
+
+// Text as stored; a number as its decimal truncated toward zero; anything
+// else (empty, boolean, date, money, error) as an empty field.
+std::string RenderCell(const CellValue& cell);
+
+// The same, except that an empty cell counts as the number 0.
+std::string RenderCellEmptyAsZero(const CellValue& cell);
+
+// Why a field would break the line it stands in (a TAB or a line break
+// inside it, or more bytes than a reader takes); nothing when it is sound.
+std::optional<std::string_view> FieldFault(std::string_view field);
+
+// The column's letters as the editor sees them: 1 is "A", 27 is "AA".
+std::string ColumnLetters(int column);
+
+}  // namespace quendra

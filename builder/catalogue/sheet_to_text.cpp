@@ -1,0 +1,51 @@
+#include "sheet_to_text.h"
+
+#include "host_path.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quendra {
+namespace {
+
+// The path field holds at most this many bytes.
+constexpr std::size_t kMaxSheetPathBytes = 999;
+
+// True when the text from the path's last '.' on is ".xls" in any case.
+bool HasXlsExtension(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    return std::ranges::equal(path.substr(dot), std::string_view(".xls"), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+}  // namespace
+
+StepOutcome OnSheetToText(AppState& app, const WorkbookOpener& open) {
+    WaitCursor waitCursor(app.ui);
+    const std::string& path = app.sheetPath;
+    if (path.empty()) {
+        waitCursor.End();
+        app.ui.ShowMessage("请选择需要处理的文件！");
+        return StepOutcome::kEndedEarly;
+    }
+    if (!HasXlsExtension(path)) {
+        waitCursor.End();
+        app.ui.ShowMessage("输入的文件不是xls的扩展名的Excel文件！");
+        return StepOutcome::kEndedEarly;
+    }
+    if (path.size() > kMaxSheetPathBytes) {
+        waitCursor.End();
+        app.ui.ShowMessage(" the path is too long! " + DisplayPath(path));
+        return StepOutcome::kEndedEarly;
+    }
+    if (ExportCatalogueWorkbook(app, path, "Tovin目录.txt", 16, open) == ExportOutcome::kStepEnded) {
+        return StepOutcome::kEndedEarly;
+    }
+    waitCursor.End();
+    app.ui.ShowMessage("OK");
+    return StepOutcome::kCompleted;
+}
+
+}  // namespace quendra

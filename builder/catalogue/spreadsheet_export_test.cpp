@@ -1,0 +1,282 @@
+#include "spreadsheet_export.h"
+
+#include "fake_workbook.h"
+#include "file_routines.h"
+#include "host_path.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quendra {
+namespace {
+
+using testing::FakeOpener;
+using testing::FakeWorksheet;
+using testing::HostName;
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+using testing::WriteFile;
+
+using Messages = std::vector<std::string>;
+
+class ExportTest : public ::testing::Test {
+protected:
+    ExportTest() { std::filesystem::create_directory(folder_.path() / "all"); }
+
+    std::filesystem::path AllPath(std::string_view gbkName) const { return folder_.path() / "all" / HostName(gbkName); }
+    std::string Text(std::string_view gbkName) const { return ReadFile(AllPath(gbkName)); }
+    bool Exists(std::string_view gbkName) const { return std::filesystem::exists(AllPath(gbkName)); }
+    std::string NotCreated(std::string_view gbkName) const {
+        return "not create " + DisplayPath(AllFilePath(app_.workDir, gbkName));
+    }
+
+    ExportOutcome ExportCatalogue(std::vector<FakeWorksheet> sheets, int columnCount = 16) {
+        return ExportCatalogueWorkbook(app_, workbookPath_, "Tovin目录.txt", columnCount, FakeOpener(std::move(sheets)));
+    }
+    ExportOutcome ExportVocabulary(FakeWorksheet sheet) {
+        return ExportVocabularyWorkbook(app_, workbookPath_, "词汇.txt", FakeOpener({std::move(sheet)}));
+    }
+
+    TempFolder folder_;
+    RecordingUserInterface ui_;
+    AppState app_{ui_, folder_.CorePath()};
+    std::string workbookPath_ = folder_.CorePath() + "\\书\\目录.xls";
+};
+
+// The first `count` lines of a text, each with its CR LF.
+std::string FirstLines(std::string_view text, int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i) end = text.find("\r\n", end) + 2;
+    return std::string(text.substr(0, end));
+}
+
+// A header row and two description rows, then a row without a key that ends
+// the sheet before a last keyed row.
+FakeWorksheet Descriptions() {
+    FakeWorksheet sheet;
+    sheet.Text(1, 'A', "关键字").Text(1, 'B', "内容").Text(1, 'C', "简介");
+    sheet.Text(2, 'A', "视频ID").Text(2, 'B', "片头").Number(2, 'C', 3);
+    sheet.Text(3, 'A', "文档");
+    sheet.Text(4, 'B', "无关键字");
+    sheet.Text(5, 'A', "不导出");
+    return sheet;
+}
+
+constexpr const char* kDescriptionsText =
+    "关键字\t内容\t简介\r\n"
+    "视频ID\t片头\t3\r\n"
+    "文档\t\t\r\n";
+
+FakeWorksheet Catalogue() {
+    FakeWorksheet sheet;
+    const char* header[] = {"序号", "版本", "科目", "年级", "一级", "二级", "视频ID", "文档",
+                            "Flash", "词汇", "课文", "实验", "数学同步", "VX", "主题", "Flash实验室"};
+    for (char column = 'A'; column <= 'P'; ++column) sheet.Text(1, column, header[column - 'A']);
+    sheet.Number(2, 'A', 1).Text(2, 'B', "人教版").Text(2, 'C', "数学").Number(2, 'D', 7.9).Text(2, 'O', " 名师 ");
+    sheet.Other(2, 'G').Number(2, 'P', -3.7);
+    sheet.Text(3, 'O', "讲解");  // empty except for the topic
+    sheet.Text(4, 'E', "第一章");  // no topic: ends the catalogue
+    sheet.Text(5, 'E', "第二章").Text(5, 'O', "讲解");
+    return sheet;
+}
+
+constexpr const char* kCatalogueText =
+    "序号\t版本\t科目\t年级\t一级\t二级\t视频ID\t文档\tFlash\t词汇\t课文\t实验\t数学同步\tVX\t主题\tFlash实验室\r\n"
+    "1\t人教版\t数学\t7\t\t\t\t\t\t\t\t\t\t\t 名师 \t-3\r\n"
+    "\t\t\t\t\t\t\t\t\t\t\t\t\t\t讲解\t\r\n";
+
+TEST_F(ExportTest, CatalogueRowsUpToTheFirstEmptyTopicAndDescriptionsUpToTheFirstEmptyKey) {
+    EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+    EXPECT_EQ(Text("目录内容.txt"), kDescriptionsText);
+    EXPECT_EQ(ui_.messages, Messages{});
+}
+
+TEST_F(ExportTest, EmptyHeaderEndingCellsGiveEmptyTexts) {
+    FakeWorksheet catalogue;
+    catalogue.Text(1, 'A', "序号").Text(2, 'O', "讲解");
+    FakeWorksheet descriptions;
+    descriptions.Text(1, 'B', "内容").Text(2, 'A', "文档");
+    EXPECT_EQ(ExportCatalogue({catalogue, descriptions}), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("Tovin目录.txt"), "");
+    EXPECT_EQ(Text("目录内容.txt"), "");
+}
+
+TEST_F(ExportTest, ColumnOEndsTheCatalogueWhateverTheColumnCount) {
+    FakeWorksheet catalogue;
+    catalogue.Text(1, 'A', "a1").Text(1, 'B', "b1").Text(1, 'O', "o1");
+    catalogue.Text(2, 'A', "a2");
+    EXPECT_EQ(ExportCatalogue({catalogue, Descriptions()}, 2), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("Tovin目录.txt"), "a1\tb1\r\n");
+}
+
+TEST_F(ExportTest, RowsPastTheUsedRangeAreNotRead) {
+    FakeWorksheet catalogue = Catalogue();
+    catalogue.UsedRows(2);
+    EXPECT_EQ(ExportCatalogue({catalogue, Descriptions()}), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("Tovin目录.txt"), FirstLines(kCatalogueText, 2));
+}
+
+TEST_F(ExportTest, AnUnreadableWorkbookEndsTheStepAndLeavesEarlierTexts) {
+    WriteFile(AllPath("Tovin目录.txt"), "earlier\r\n");
+    EXPECT_EQ(ExportCatalogue({}), ExportOutcome::kStepEnded);
+    EXPECT_EQ(ui_.messages, Messages{"not a workbook"});
+    EXPECT_EQ(Text("Tovin目录.txt"), "earlier\r\n");
+    EXPECT_FALSE(Exists("目录内容.txt"));
+}
+
+TEST_F(ExportTest, AMissingSecondSheetEndsTheStepAfterTheCatalogue) {
+    WriteFile(AllPath("目录内容.txt"), "earlier\r\n");
+    EXPECT_EQ(ExportCatalogue({Catalogue()}), ExportOutcome::kStepEnded);
+    EXPECT_EQ(ui_.messages, Messages{"no sheet 2"});
+    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+    EXPECT_EQ(Text("目录内容.txt"), "");
+}
+
+TEST_F(ExportTest, AnUncreatableTextEndsTheExportButNotTheStep) {
+    std::filesystem::create_directory(AllPath("目录内容.txt"));
+    EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
+    EXPECT_EQ(ui_.messages, Messages{NotCreated("目录内容.txt")});
+    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+}
+
+TEST_F(ExportTest, AnUncreatableCatalogueTextLeavesTheDescriptionsAlone) {
+    std::filesystem::create_directory(AllPath("Tovin目录.txt"));
+    WriteFile(AllPath("目录内容.txt"), "earlier\r\n");
+    EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
+    EXPECT_EQ(ui_.messages, Messages{NotCreated("Tovin目录.txt")});
+    EXPECT_EQ(Text("目录内容.txt"), "earlier\r\n");
+}
+
+TEST_F(ExportTest, ASecondRunOnFewerRowsLeavesNothingOfTheFirst) {
+    ASSERT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
+    FakeWorksheet catalogue;
+    catalogue.Text(1, 'O', "主题");
+    FakeWorksheet descriptions;
+    descriptions.Text(1, 'A', "关键字");
+    EXPECT_EQ(ExportCatalogue({catalogue, descriptions}), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("Tovin目录.txt"), "\t\t\t\t\t\t\t\t\t\t\t\t\t\t主题\t\r\n");
+    EXPECT_EQ(Text("目录内容.txt"), "关键字\t\t\r\n");
+}
+
+// A cell that would break its line refuses the workbook: the message names
+// the place, and the text keeps the complete lines before that row.
+TEST_F(ExportTest, ACellThatWouldBreakItsLineEndsTheStep) {
+    const struct {
+        std::string cell;
+        const char* fault;
+    } cases[] = {
+        {"a\tb", "holds a TAB or a line break"},
+        {"第一行\r\n第二行", "holds a TAB or a line break"},
+        {"a\nb", "holds a TAB or a line break"},
+        {std::string(4096, 'x'), "holds 4096 bytes or more"},
+    };
+    for (const auto& c : cases) {
+        ui_.messages.clear();
+        FakeWorksheet catalogue = Catalogue();
+        catalogue.Text(3, 'H', c.cell);
+        EXPECT_EQ(ExportCatalogue({catalogue, Descriptions()}), ExportOutcome::kStepEnded);
+        std::string expected = "cannot export \"" + DisplayPath(workbookPath_) + "\": sheet 1, row 3, column H " +
+                               c.fault + "; the export stops before this row";
+        EXPECT_EQ(ui_.messages, Messages{expected});
+        EXPECT_EQ(Text("Tovin目录.txt"), FirstLines(kCatalogueText, 2));
+    }
+}
+
+TEST_F(ExportTest, ARefusedDescriptionNamesTheSecondSheet) {
+    FakeWorksheet descriptions = Descriptions();
+    descriptions.Text(3, 'C', "a\tb");
+    EXPECT_EQ(ExportCatalogue({Catalogue(), descriptions}), ExportOutcome::kStepEnded);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].find("sheet 2, row 3, column C"), std::string::npos) << ui_.messages[0];
+    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+    EXPECT_EQ(Text("目录内容.txt"), "关键字\t内容\t简介\r\n视频ID\t片头\t3\r\n");
+}
+
+// Columns of a word row: B unit title, C number, D word, M guess marker,
+// F/L sounds, I picture, E G H J K further texts.
+FakeWorksheet Vocabulary() {
+    FakeWorksheet sheet;
+    sheet.Text(1, 'B', "单元").Text(1, 'D', "单词");  // header, never read
+    sheet.Text(2, 'D', "early").Number(2, 'C', 2.5);  // before any unit
+    sheet.Text(3, 'D', "before").Text(3, 'C', "三");
+    sheet.Text(4, 'B', "Unit 1");  // unit with no words
+    sheet.Text(5, 'B', "Unit 2").Text(5, 'D', "apple").Text(5, 'M', "*").Text(5, 'F', "apple.mp3");
+    sheet.Text(5, 'I', "apple.gif").Text(5, 'L', "apple2.mp3").Text(5, 'E', "e").Text(5, 'G', "g");
+    sheet.Text(5, 'H', "h").Text(5, 'J', "j").Text(5, 'K', "k").Text(5, 'N', "not read").Text(5, 'A', "not read");
+    sheet.Text(6, 'E', "neither B nor D: ignored");
+    sheet.Text(7, 'D', "pear").Other(7, 'C');
+    sheet.Text(8, 'B', "Unit 3");  // after the last word
+    sheet.UsedRows(9);
+    return sheet;
+}
+
+TEST_F(ExportTest, VocabularyWordLinesAndUnitLines) {
+    EXPECT_EQ(ExportVocabulary(Vocabulary()), ExportOutcome::kReturned);
+    EXPECT_EQ(ui_.messages, Messages{});
+    EXPECT_EQ(Text("词汇.txt"),
+              "\t\t\t\t2\tearly\t\t\t\t\t\r\n"
+              "\t\t\t\t三\tbefore\t\t\t\t\t\r\n"
+              "*\tapple.mp3\tapple.gif\tapple2.mp3\t0\tapple\te\tg\th\tj\tk\r\n"
+              "\t\t\t\t\tpear\t\t\t\t\t\r\n");
+    EXPECT_EQ(Text("A.txt"),
+              "Unit 1\t3\t0\r\n"
+              "Unit 2\t3\t2\r\n"
+              "Unit 3\t5\t0\r\n");
+}
+
+TEST_F(ExportTest, VocabularyWithoutUnitsOrWords) {
+    FakeWorksheet words;
+    words.Text(1, 'B', "单元").Text(2, 'D', "one").Text(3, 'D', "two");
+    EXPECT_EQ(ExportVocabulary(words), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("词汇.txt"), "\t\t\t\t0\tone\t\t\t\t\t\r\n\t\t\t\t0\ttwo\t\t\t\t\t\r\n");
+    EXPECT_EQ(Text("A.txt"), "");
+
+    FakeWorksheet headerOnly;
+    headerOnly.Text(1, 'B', "单元").Text(1, 'D', "单词");
+    EXPECT_EQ(ExportVocabulary(headerOnly), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("词汇.txt"), "");
+    EXPECT_EQ(Text("A.txt"), "");
+}
+
+TEST_F(ExportTest, VocabularyFailures) {
+    WriteFile(AllPath("词汇.txt"), "earlier\r\n");
+    EXPECT_EQ(ExportVocabularyWorkbook(app_, workbookPath_, "词汇.txt", FakeOpener({})), ExportOutcome::kStepEnded);
+    EXPECT_EQ(ui_.messages, Messages{"not a workbook"});
+    EXPECT_EQ(Text("词汇.txt"), "earlier\r\n");
+    EXPECT_FALSE(Exists("A.txt"));
+
+    ui_.messages.clear();
+    std::filesystem::create_directory(AllPath("A.txt"));
+    EXPECT_EQ(ExportVocabulary(Vocabulary()), ExportOutcome::kReturned);
+    EXPECT_EQ(ui_.messages, Messages{NotCreated("A.txt")});
+    EXPECT_EQ(Text("词汇.txt"), "");
+}
+
+TEST_F(ExportTest, ARefusedVocabularyRowKeepsOnlyCompleteLines) {
+    FakeWorksheet sheet = Vocabulary();
+    sheet.Text(7, 'K', "a\r\nb");
+    EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
+    EXPECT_EQ(ui_.messages, Messages{"cannot export \"" + DisplayPath(workbookPath_) +
+                                     "\": sheet 1, row 7, column K holds a TAB or a line break; "
+                                     "the export stops before this row"});
+    EXPECT_EQ(Text("词汇.txt"),
+              "\t\t\t\t2\tearly\t\t\t\t\t\r\n"
+              "\t\t\t\t三\tbefore\t\t\t\t\t\r\n"
+              "*\tapple.mp3\tapple.gif\tapple2.mp3\t0\tapple\te\tg\th\tj\tk\r\n");
+    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\n");
+
+    ui_.messages.clear();
+    sheet = Vocabulary();
+    sheet.Text(8, 'B', std::string(5000, 'u'));
+    EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].find("sheet 1, row 8, column B holds 4096 bytes or more"), std::string::npos);
+    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\n");
+}
+
+}  // namespace
+}  // namespace quendra

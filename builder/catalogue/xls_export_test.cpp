@@ -1,0 +1,149 @@
+// The export on real .xls workbooks made by testdata/make_workbooks.sh.
+#include "sheet_to_text.h"
+
+#include "file_routines.h"
+#include "host_path.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace quendra {
+namespace {
+
+using testing::HostName;
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+using testing::WriteFile;
+
+using Messages = std::vector<std::string>;
+
+#define CATALOGUE_HEADER \
+    "序号\t版本\t科目\t年级\t一级\t二级\t视频ID\t文档\tFlash\t词汇\t课文\t实验\t数学同步\tVX\t主题\tFlash实验室\r\n"
+
+constexpr const char* kCatalogueText =
+    CATALOGUE_HEADER
+    "1\t人教版\t数学\t7\t第一章\t\t12\t-3\t0\t1000\t\t\t\t\t 名师 \t实验.swf\r\n"
+    "\t\t\t\t\t\t\t\t\t\t\t\t\t\t讲解\t\r\n";
+
+constexpr const char* kDescriptionsText =
+    "关键字\t内容\t简介\r\n"
+    "视频ID\t片头\t3\r\n"
+    "文档\t\t\r\n";
+
+class XlsExportTest : public ::testing::Test {
+protected:
+    XlsExportTest() {
+        std::filesystem::create_directory(folder_.path() / "all");
+        std::filesystem::create_directory(folder_.path() / HostName("书"));
+    }
+
+    // Copies a test workbook into the book's folder under `gbkName` and
+    // makes it the catalogue workbook of the path field.
+    void UseWorkbook(const char* testWorkbook, std::string_view gbkName = "目录.xls") {
+        const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        std::filesystem::path target = folder_.path() / HostName("书") / HostName(gbkName);
+        std::filesystem::copy_file(std::filesystem::path(source) / "builder/catalogue/testdata" / testWorkbook, target,
+                                   std::filesystem::copy_options::overwrite_existing);
+        app_.sheetPath = folder_.CorePath() + "\\书\\" + std::string(gbkName);
+    }
+    std::filesystem::path AllPath(std::string_view gbkName) const { return folder_.path() / "all" / HostName(gbkName); }
+    std::string Text(std::string_view gbkName) const { return ReadFile(AllPath(gbkName)); }
+
+    TempFolder folder_;
+    RecordingUserInterface ui_;
+    AppState app_{ui_, folder_.CorePath()};
+};
+
+TEST_F(XlsExportTest, CatalogueWorkbook) {
+    UseWorkbook("catalogue.xls");
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+    EXPECT_EQ(ui_.messages, Messages{"OK"});
+    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+    EXPECT_EQ(Text("目录内容.txt"), kDescriptionsText);
+}
+
+// Dates, times, money, booleans and errors give empty fields; formulas
+// count by their value; whole numbers beyond 32 bits are written in full.
+TEST_F(XlsExportTest, CellsOfEveryKind) {
+    UseWorkbook("kinds.xls", "目录.XLS");
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+    EXPECT_EQ(ui_.messages, Messages{"OK"});
+    EXPECT_EQ(Text("Tovin目录.txt"),
+              "数\t负数\t小数\t千\t日期\t真\t错误\t公式文本\t金额\t公式数\t时间\t假\t大数\t负大数\t主题\t空文本公式\r\n"
+              "12\t-3\t0\t1000\t\t\t\t名师\t\t2\t\t\t12345678901\t-3000000000\t讲解\t\r\n");
+    EXPECT_EQ(Text("目录内容.txt"), "关键字\t\t\r\n");
+}
+
+TEST_F(XlsExportTest, AMissingWorkbookLeavesTheEarlierTexts) {
+    WriteFile(AllPath("Tovin目录.txt"), "earlier\r\n");
+    WriteFile(AllPath("目录内容.txt"), "earlier too\r\n");
+    app_.sheetPath = folder_.CorePath() + "\\书\\没有.xls";
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0], "OK");
+    EXPECT_FALSE(ui_.messages[0].empty());
+    EXPECT_EQ(Text("Tovin目录.txt"), "earlier\r\n");
+    EXPECT_EQ(Text("目录内容.txt"), "earlier too\r\n");
+}
+
+TEST_F(XlsExportTest, AWorkbookWithOneSheet) {
+    UseWorkbook("single_sheet.xls");
+    WriteFile(AllPath("目录内容.txt"), "earlier\r\n");
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0], "OK");
+    EXPECT_EQ(Text("Tovin目录.txt"), CATALOGUE_HEADER
+              "\t人教版\t\t\t\t\t\t\t\t\t\t\t\t\t讲解\t\r\n");
+    EXPECT_EQ(Text("目录内容.txt"), "");
+}
+
+TEST_F(XlsExportTest, AnUncreatableDescriptionsText) {
+    UseWorkbook("catalogue.xls");
+    std::filesystem::create_directory(AllPath("目录内容.txt"));
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+    EXPECT_EQ(ui_.messages, (Messages{"not create " + DisplayPath(AllFilePath(app_.workDir, "目录内容.txt")), "OK"}));
+    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+}
+
+TEST_F(XlsExportTest, ASecondRunOnFewerRows) {
+    UseWorkbook("catalogue.xls");
+    ASSERT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+    UseWorkbook("fewer_rows.xls");
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+    EXPECT_EQ(ui_.messages, (Messages{"OK", "OK"}));
+    EXPECT_EQ(Text("Tovin目录.txt"), "\t\t\t\t\t\t\t\t\t\t\t\t\t\t主题\t\r\n");
+    EXPECT_EQ(Text("目录内容.txt"), "关键字\t\t\r\n");
+}
+
+TEST_F(XlsExportTest, ACellWithALineBreakRefusesTheWorkbook) {
+    UseWorkbook("line_break.xls");
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
+    EXPECT_EQ(ui_.messages, Messages{"cannot export \"" + DisplayPath(app_.sheetPath) +
+                                     "\": sheet 1, row 3, column H holds a TAB or a line break; "
+                                     "the export stops before this row"});
+    EXPECT_EQ(Text("Tovin目录.txt"), CATALOGUE_HEADER
+              "\t人教版\t\t\t\t\t\t\t\t\t\t\t\t\t讲解\t\r\n");
+}
+
+TEST_F(XlsExportTest, VocabularyWorkbook) {
+    UseWorkbook("vocabulary.xls", "词汇.xls");
+    EXPECT_EQ(ExportVocabularyWorkbook(app_, app_.sheetPath, "词汇.txt"), ExportOutcome::kReturned);
+    EXPECT_EQ(ui_.messages, Messages{});
+    EXPECT_EQ(Text("词汇.txt"),
+              "\t\t\t\t2\tearly\t\t\t\t\t\r\n"
+              "\t\t\t\t三\tbefore\t\t\t\t\t\r\n"
+              "*\tapple.mp3\tapple.gif\tapple2.mp3\t0\tapple\t[apl]\t苹果\th\tj\tk\r\n"
+              "\t\t\t\t0\tpear\t\t\t\t\t\r\n");
+    EXPECT_EQ(Text("A.txt"),
+              "Unit 1\t3\t0\r\n"
+              "Unit 2\t3\t2\r\n"
+              "Unit 3\t5\t0\r\n");
+}
+
+}  // namespace
+}  // namespace quendra

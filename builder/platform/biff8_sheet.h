@@ -1,0 +1,45 @@
+// One worksheet of a BIFF8 workbook: its cell records read once into a
+// sorted table that holds only the cells present.
+#pragma once
+
+#include "biff8_globals.h"
+#include "workbook.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+class Biff8Worksheet final : public Worksheet {
+public:
+    // Reads the worksheet substream at `offset`; null with `damage` set
+    // when it is damaged. `globals` must outlive the worksheet.
+    static std::unique_ptr<Biff8Worksheet> Read(std::string_view stream, uint32_t offset,
+                                                const WorkbookGlobals& globals, std::string& damage);
+
+    int UsedRowCount() const override { return usedRowCount_; }
+    CellValue Cell(int row, int column) const override;
+
+private:
+    friend class SheetReader;
+
+    enum class Stored : uint8_t { kBlank, kNumber, kOther, kSharedText, kOwnText };
+    struct StoredCell {
+        uint64_t key = 0;  // row << 32 | column, both from 0
+        Stored kind = Stored::kBlank;
+        uint32_t text = 0;  // index into the shared strings or the own texts
+        double number = 0;
+    };
+
+    explicit Biff8Worksheet(const WorkbookGlobals& globals) : globals_(globals) {}
+
+    const WorkbookGlobals& globals_;
+    std::vector<StoredCell> cells_;  // sorted by key, one per key
+    std::vector<std::string> ownTexts_;  // GBK: LABEL, RSTRING and formula string results
+    int usedRowCount_ = 0;
+};
+
+}  // namespace quendra

@@ -1,0 +1,34 @@
+// Little-endian integers out of raw file bytes. Callers check the bounds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace quendra {
+
+inline uint8_t ReadU8At(std::string_view bytes, size_t offset) {
+    return static_cast<uint8_t>(bytes[offset]);
+}
+
+inline uint16_t ReadU16At(std::string_view bytes, size_t offset) {
+    return static_cast<uint16_t>(ReadU8At(bytes, offset) | ReadU8At(bytes, offset + 1) << 8);
+}
+
+inline uint32_t ReadU32At(std::string_view bytes, size_t offset) {
+    return static_cast<uint32_t>(ReadU16At(bytes, offset)) | static_cast<uint32_t>(ReadU16At(bytes, offset + 2)) << 16;
+}
+
+inline uint64_t ReadU64At(std::string_view bytes, size_t offset) {
+    return static_cast<uint64_t>(ReadU32At(bytes, offset)) | static_cast<uint64_t>(ReadU32At(bytes, offset + 4)) << 32;
+}
+
+inline double ReadDoubleAt(std::string_view bytes, size_t offset) {
+    uint64_t bits = ReadU64At(bytes, offset);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace quendra

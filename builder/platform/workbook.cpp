@@ -1,0 +1,119 @@
+#include "workbook_reader.h"
+
+#include "biff8_globals.h"
+#include "biff8_sheet.h"
+#include "compound_file.h"
+#include "host_path.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace quendra {
+namespace {
+
+constexpr const char* kNotBiff8 = "not an Excel 97-2003 (BIFF8) workbook";
+
+class Biff8Workbook final : public Workbook {
+public:
+    Biff8Workbook(std::string gbkPath, std::string stream, WorkbookGlobals globals)
+        : path_(std::move(gbkPath)), stream_(std::move(stream)), globals_(std::move(globals)),
+          sheets_(globals_.worksheetOffsets.size()), sheetErrors_(sheets_.size()) {}
+
+    const Worksheet* Sheet(int position, std::string& error) override;
+
+private:
+    std::string path_;
+    std::string stream_;
+    WorkbookGlobals globals_;
+    // Each worksheet is read on first demand, and so is its failure.
+    std::vector<std::unique_ptr<Biff8Worksheet>> sheets_;
+    std::vector<std::string> sheetErrors_;
+};
+
+const Worksheet* Biff8Workbook::Sheet(int position, std::string& error) {
+    if (position < 1 || static_cast<size_t>(position) > sheets_.size()) {
+        error = "workbook " + DisplayPath(path_) + " has no worksheet " + std::to_string(position);
+        return nullptr;
+    }
+    size_t index = static_cast<size_t>(position) - 1;
+    if (!sheets_[index] && sheetErrors_[index].empty()) {
+        std::string damage;
+        sheets_[index] = Biff8Worksheet::Read(stream_, globals_.worksheetOffsets[index], globals_, damage);
+        if (!sheets_[index]) {
+            sheetErrors_[index] = "cannot read worksheet " + std::to_string(position) + " of workbook " +
+                                  DisplayPath(path_) + ": the file is damaged (" + damage + ")";
+        }
+    }
+    if (!sheets_[index]) error = sheetErrors_[index];
+    return sheets_[index].get();
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& hostPath) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(hostPath, failure)) return std::nullopt;
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(static_cast<size_t>(std::filesystem::file_size(hostPath, failure)), '\0');
+    if (failure) return std::nullopt;
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<size_t>(in.gcount()) != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+// The workbook stream of a BIFF8 file; an older file holds "Book" instead.
+std::optional<std::string> ReadWorkbookStream(std::string_view file, std::string& problem) {
+    if (!HasCompoundFileSignature(file)) {
+        problem = kNotBiff8;
+        return std::nullopt;
+    }
+    std::string damage;
+    std::optional<CompoundFile> container = CompoundFile::Parse(file, damage);
+    if (container && !container->HasStream(u"Workbook")) {
+        problem = kNotBiff8;
+        return std::nullopt;
+    }
+    std::optional<std::string> stream;
+    if (container) stream = container->ReadStream(u"Workbook", damage);
+    if (!stream) problem = "the file is damaged (" + damage + ")";
+    return stream;
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view gbkPath, std::string& error) {
+    std::string prefix = "cannot open workbook " + DisplayPath(gbkPath) + ": ";
+    std::string problem;
+    std::optional<std::string> stream = ReadWorkbookStream(bytes, problem);
+    if (!stream) {
+        error = prefix + problem;
+        return nullptr;
+    }
+    WorkbookGlobals globals;
+    std::string damage;
+    switch (ReadWorkbookGlobals(*stream, globals, damage)) {
+        case GlobalsResult::kRead:
+            return std::make_unique<Biff8Workbook>(std::string(gbkPath), std::move(*stream), std::move(globals));
+        case GlobalsResult::kNotBiff8:
+            error = prefix + kNotBiff8;
+            break;
+        case GlobalsResult::kEncrypted:
+            error = prefix + "the workbook is protected by a password";
+            break;
+        case GlobalsResult::kDamaged:
+            error = prefix + "the file is damaged (" + damage + ")";
+            break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error) {
+    std::optional<std::string> file = ReadFileBytes(HostPath(gbkPath));
+    if (!file) {
+        error = "cannot open workbook " + DisplayPath(gbkPath) + ": no such file, or it cannot be read";
+        return nullptr;
+    }
+    return ReadWorkbook(*file, gbkPath, error);
+}
+
+}  // namespace quendra

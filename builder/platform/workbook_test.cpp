@@ -1,0 +1,430 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host_path.h"
+#include "number_format.h"
+#include "test_support.h"
+#include "text_encoding.h"
+#include "workbook.h"
+#include "workbook_reader.h"
+#include "workbook_test_files.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quendra {
+namespace {
+
+using Kind = CellValue::Kind;
+using ::testing::HasSubstr;
+using namespace quendra::testing;
+
+std::filesystem::path TestDataFile(const char* name) {
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "builder/platform/testdata" / name;
+}
+
+std::unique_ptr<Workbook> OpenTestWorkbook(const char* name) {
+    std::string error;
+    std::unique_ptr<Workbook> workbook = OpenWorkbook(CorePath(TestDataFile(name).string()), error);
+    EXPECT_TRUE(workbook) << error;
+    return workbook;
+}
+
+const Worksheet& SheetAt(Workbook& workbook, int position) {
+    std::string error;
+    const Worksheet* sheet = workbook.Sheet(position, error);
+    if (!sheet) throw std::runtime_error("no worksheet " + std::to_string(position) + ": " + error);
+    return *sheet;
+}
+
+struct ExpectedCell {
+    int row;
+    int column;
+    Kind kind;
+    double number = 0;
+    std::string text = {};
+};
+
+ExpectedCell Empty(int row, int column) { return {row, column, Kind::kEmpty}; }
+ExpectedCell Number(int row, int column, double number) { return {row, column, Kind::kNumber, number}; }
+ExpectedCell Text(int row, int column, std::string text) { return {row, column, Kind::kText, 0, std::move(text)}; }
+ExpectedCell Other(int row, int column) { return {row, column, Kind::kOther}; }
+
+void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells) {
+    for (const ExpectedCell& expected : cells) {
+        SCOPED_TRACE("row " + std::to_string(expected.row) + ", column " + std::to_string(expected.column));
+        CellValue value = sheet.Cell(expected.row, expected.column);
+        EXPECT_EQ(value.kind, expected.kind);
+        EXPECT_EQ(value.number, expected.number);
+        EXPECT_EQ(value.text, expected.text);
+    }
+}
+
+TEST(WorkbookTest, ReadsTextsNumbersBlanksAndFormatsOfPlainCells) {
+    auto workbook = OpenTestWorkbook("xlwt_cells.xls");
+    ASSERT_TRUE(workbook);
+    ExpectCells(SheetAt(*workbook, 1),
+                {
+                    Text(1, 1, "编号"), Text(1, 4, "English"), Text(1, 5, " 前后空格 "), Empty(1, 6),
+                    // NUMBER and the RK forms
+                    Number(2, 1, 12.9), Number(2, 2, -3.7), Number(2, 3, 0.4), Number(2, 4, 1000),
+                    Number(2, 5, 123456789012.0), Number(2, 6, -5), Number(2, 7, 1.5), Number(2, 8, 12.34),
+                    Number(2, 9, 3000000000.0),
+                    // GBK: one '?' per character that GBK cannot hold
+                    Text(3, 1, "语文"), Text(3, 2, "??"), Text(3, 3, "A?B"), Text(3, 4, std::string(300, 'x')),
+                    // formatted blanks read as empty
+                    Empty(4, 1), Empty(4, 2), Empty(4, 3), Empty(4, 6),
+                    // built-in date, time and money; percent, scientific, text format; custom codes
+                    Other(5, 1), Other(5, 2), Other(5, 3), Number(5, 4, 0.25), Number(5, 5, 12345.678),
+                    Number(5, 6, 77), Other(5, 7), Other(5, 8), Number(5, 9, 99.5), Other(5, 10),
+                    // TRUE, FALSE, #N/A
+                    Other(6, 1), Other(6, 2), Other(6, 3), Text(6, 4, "行末"),
+                    // outside the used range and outside any sheet
+                    Empty(7, 1), Empty(100, 100), Empty(0, 1), Empty(1, 0), Empty(-1, -1), Empty(70000, 300),
+                });
+}
+
+TEST(WorkbookTest, FormulasCountByTheirCachedResult) {
+    auto workbook = OpenTestWorkbook("cached_results.xls");
+    ASSERT_TRUE(workbook);
+    std::string longText;
+    for (int i = 0; i < 5000; ++i) longText += "长";
+    ExpectCells(SheetAt(*workbook, 1),
+                {
+                    Text(1, 1, "文本"), Number(1, 2, 3.5), Text(1, 3, ""), Other(1, 4), Other(1, 5), Other(1, 6),
+                    Text(1, 7, longText), Other(1, 8), Text(1, 9, "文本一"), Other(1, 10), Text(1, 11, ""),
+                    Number(1, 12, -7.9),
+                    // boolean, date, time, dollars, yuan, percent, number; Ext-B and emoji characters
+                    Other(2, 1), Other(2, 2), Other(2, 3), Other(2, 4), Other(2, 5), Number(2, 6, 0.25),
+                    Number(2, 7, 12.9), Text(2, 8, "?"), Text(2, 9, "?x"), Text(2, 10, "中文"),
+                    // MULRK and NUMBER
+                    Number(3, 1, 1), Number(3, 2, 2), Number(3, 3, 3), Number(3, 4, -4), Number(3, 5, 0.5),
+                    Number(3, 6, 12.34), Number(3, 7, 1e20),
+                    Empty(4, 1), Empty(4, 4), Empty(4, 5),
+                });
+}
+
+TEST(WorkbookTest, SharedStringsSpanningContinueRecords) {
+    auto workbook = OpenTestWorkbook("xlwt_cells.xls");
+    ASSERT_TRUE(workbook);
+    const Worksheet& sheet = SheetAt(*workbook, 4);
+    for (int row = 1; row <= 1200; ++row) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, (row - 1) % 2 ? "词条%04d" : "entry %04d", row - 1);
+        ASSERT_EQ(sheet.Cell(row, 1).text, expected) << "row " << row;
+    }
+    std::string longChinese;
+    for (int i = 0; i < 6000; ++i) longChinese += "长";
+    ExpectCells(sheet, {Text(1201, 1, longChinese), Text(1202, 1, std::string(9000, 'L')),
+                        Text(1203, 1, "普通粗体 tail"), Text(1204, 1, "词条0001")});
+}
+
+TEST(WorkbookTest, SheetsByPositionWithTheirUsedRowCounts) {
+    struct Case {
+        const char* file;
+        std::vector<int> usedRows;  // by position
+    };
+    for (const Case& test : {Case{"xlwt_cells.xls", {6, 5, 7, 1204, 0}}, Case{"cached_results.xls", {4, 1, 2}}}) {
+        SCOPED_TRACE(test.file);
+        auto workbook = OpenTestWorkbook(test.file);
+        ASSERT_TRUE(workbook);
+        for (size_t i = 0; i < test.usedRows.size(); ++i) {
+            EXPECT_EQ(SheetAt(*workbook, static_cast<int>(i) + 1).UsedRowCount(), test.usedRows[i]) << "sheet " << i + 1;
+        }
+        std::string error;
+        EXPECT_EQ(workbook->Sheet(static_cast<int>(test.usedRows.size()) + 1, error), nullptr);
+        EXPECT_THAT(error, HasSubstr("has no worksheet " + std::to_string(test.usedRows.size() + 1)));
+    }
+}
+
+TEST(WorkbookTest, HiddenSheetsKeepTheirPosition) {
+    auto workbook = OpenTestWorkbook("xlwt_cells.xls");
+    ASSERT_TRUE(workbook);
+    ExpectCells(SheetAt(*workbook, 2), {Text(3, 1, "隐藏表第三行"), Number(7, 2, 7)});
+    ExpectCells(SheetAt(*workbook, 3), {Text(5, 1, "第五行"), Text(9, 15, "第九行"), Empty(3, 4)});
+}
+
+TEST(WorkbookTest, MissingSheetNamesTheFile) {
+    auto workbook = OpenTestWorkbook("cached_results.xls");
+    ASSERT_TRUE(workbook);
+    std::string error;
+    for (int position : {0, -1, 4, 1000}) {
+        error.clear();
+        EXPECT_EQ(workbook->Sheet(position, error), nullptr);
+        EXPECT_THAT(error, HasSubstr("testdata/cached_results.xls has no worksheet"));
+    }
+}
+
+TEST(WorkbookTest, OpensThroughACaseInsensitivePath) {
+    TempFolder folder;
+    WriteFile(folder.path() / "Book.XLS", ReadFile(TestDataFile("cached_results.xls")));
+    std::string error;
+    auto workbook = OpenWorkbook(folder.CorePath() + "\\book.xls", error);
+    ASSERT_TRUE(workbook) << error;
+    EXPECT_EQ(SheetAt(*workbook, 1).Cell(1, 1).text, "文本");
+}
+
+TEST(WorkbookTest, MissingFileNamesIt) {
+    TempFolder folder;
+    std::string error;
+    EXPECT_EQ(OpenWorkbook(folder.CorePath() + "\\目录.xls", error), nullptr);
+    EXPECT_THAT(error, HasSubstr("cannot open workbook "));
+    EXPECT_THAT(error, HasSubstr("/目录.xls: no such file"));
+    EXPECT_EQ(OpenWorkbook(folder.CorePath(), error), nullptr) << "a folder is no workbook";
+}
+
+TEST(NumberFormatTest, ClassifiesFormatCodes) {
+    using enum NumberFormatKind;
+    struct Case {
+        std::u16string code;
+        NumberFormatKind kind;
+    };
+    const Case cases[] = {
+        {u"General", kPlain}, {u"GENERAL", kPlain}, {u"0", kPlain}, {u"0.00", kPlain}, {u"#,##0.00", kPlain},
+        {u"0%", kPlain}, {u"0.00E+00", kPlain}, {u"##0.0E+0", kPlain}, {u"0.00e-00", kPlain}, {u"# ?/?", kPlain},
+        {u"@", kPlain}, {u"#,##0 ;(#,##0)", kPlain}, {u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)", kPlain},
+        {u"#,##0.00\"元\"", kPlain}, {u"[Red]0.00", kPlain}, {u"[>=100]0;0.0", kPlain}, {u"[$-804]0.00", kPlain},
+        {u"\"day\"0", kPlain}, {u"0_h", kPlain}, {u"0*s", kPlain}, {u"[DBNum1]General", kPlain},
+        {u"m/d/yy", kDateTime}, {u"M/D/YY", kDateTime}, {u"yyyy-mm-dd", kDateTime}, {u"yyyy\\-mm\\-dd", kDateTime},
+        {u"d-mmm", kDateTime}, {u"h:mm AM/PM", kDateTime}, {u"hh:mm:ss", kDateTime}, {u"mm:ss.0", kDateTime},
+        {u"[h]:mm:ss", kDateTime}, {u"[mm]:ss", kDateTime}, {u"[ss]", kDateTime},
+        {u"yyyy\"年\"m\"月\"d\"日\"", kDateTime}, {u"[$-804]yyyy\"年\"m\"月\"", kDateTime},
+        {u"[DBNum1][$-804]yyyy\"年\"m\"月\"d\"日\"", kDateTime}, {u"ge.m.d", kDateTime}, {u"e/m/d", kDateTime},
+        {u"[Red]yyyy-mm-dd", kDateTime},
+        {u"$#,##0_);($#,##0)", kCurrency}, {u"\"$\"#,##0.00_);[Red](\"$\"#,##0.00)", kCurrency},
+        {u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)", kCurrency}, {u"[$$-409]#,##0.00", kCurrency},
+        {u"[$¥-804]#,##0.00", kCurrency}, {u"¥#,##0;¥-#,##0", kCurrency}, {u"\"￥\"#,##0.00", kCurrency},
+        {u"#,##0.00 €", kCurrency}, {u"[$€-407] #,##0", kCurrency}, {u"£0.00", kCurrency}, {u"\\$0", kCurrency},
+        {u"[$USD] 0.00", kCurrency},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(ClassifyFormatCode(test.code), test.kind) << "code " << Utf16ToGbk(test.code);
+    }
+}
+
+TEST(NumberFormatTest, ClassifiesBuiltInFormats) {
+    using enum NumberFormatKind;
+    for (uint16_t index = 0; index < 200; ++index) {
+        bool money = (index >= 5 && index <= 8) || index == 42 || index == 44;
+        bool date = (index >= 14 && index <= 22) || (index >= 27 && index <= 36) || (index >= 45 && index <= 47) ||
+                    (index >= 50 && index <= 58) || (index >= 71 && index <= 81);
+        EXPECT_EQ(ClassifyBuiltInFormat(index), money ? kCurrency : date ? kDateTime : kPlain) << "index " << index;
+    }
+}
+
+// Workbooks written from scratch or rewrapped in memory.
+std::unique_ptr<Workbook> ReadBytes(std::string_view bytes, std::string& error) {
+    return ReadWorkbook(bytes, "书\\目录.xls", error);
+}
+
+std::unique_ptr<Workbook> ReadStream(const std::string& stream, const CompoundFileLayout& layout = {}) {
+    std::string error;
+    auto workbook = ReadBytes(BuildCompoundFile({{u"Workbook", stream}}, layout), error);
+    if (!workbook) throw std::runtime_error(error);
+    return workbook;
+}
+
+std::string TestDataStream(const char* name) { return WorkbookStreamOf(ReadFile(TestDataFile(name))); }
+
+TEST(WorkbookTest, ReadsEveryContainerLayout) {
+    const std::string stream = TestDataStream("xlwt_cells.xls");
+    for (CompoundFileLayout layout : {CompoundFileLayout{9, 0}, CompoundFileLayout{12, 0}, CompoundFileLayout{9, 130},
+                                      CompoundFileLayout{12, 111}}) {
+        SCOPED_TRACE("sector shift " + std::to_string(layout.sectorShift) + ", FAT sectors " +
+                     std::to_string(layout.minFatSectors));
+        auto workbook = ReadStream(stream, layout);
+        ExpectCells(SheetAt(*workbook, 1), {Text(1, 1, "编号"), Number(2, 1, 12.9), Other(5, 1)});
+        EXPECT_EQ(SheetAt(*workbook, 4).Cell(1202, 1).text, std::string(9000, 'L'));
+        EXPECT_EQ(SheetAt(*workbook, 3).UsedRowCount(), 7);
+    }
+    // A workbook under 4096 bytes lives in the mini stream.
+    std::string small = WorkbookStream({CellXf(0)}, {{NumberRecord(0, 0, 42)}});
+    ASSERT_LT(small.size(), 4096u);
+    for (int shift : {9, 12}) {
+        auto workbook = ReadStream(small, {shift, 0});
+        ExpectCells(SheetAt(*workbook, 1), {Number(1, 1, 42)});
+    }
+}
+
+TEST(WorkbookTest, SharedStringsSplitAnywhere) {
+    std::u16string narrowing(4100, u'长');
+    narrowing += std::u16string(3000, u'x');
+    std::vector<SstEntry> entries{{narrowing, 0, ""}, {u"富文本", 3, ""}, {u"注音", 0, std::string(30, '\x07')},
+                                  {u"both", 2, std::string(17, '\x09')}, {u"", 0, ""}, {u"末尾", 0, ""}};
+    std::string expectedNarrowing;
+    for (int i = 0; i < 4100; ++i) expectedNarrowing += "长";
+    expectedNarrowing += std::string(3000, 'x');
+    const std::vector<std::string> expected{expectedNarrowing, "富文本", "注音", "both", "", "末尾"};
+    std::vector<Record> cells;
+    for (uint16_t i = 0; i < entries.size(); ++i) cells.push_back(LabelSstRecord(i, 1, i));
+    // Small limits cut headers, characters, runs and phonetic data apart.
+    for (size_t limit : {8224, 64, 13, 11}) {
+        SCOPED_TRACE("record limit " + std::to_string(limit));
+        std::vector<Record> globals = SharedStrings(entries, limit);
+        globals.insert(globals.begin(), CellXf(0));
+        auto workbook = ReadStream(WorkbookStream(globals, {cells}));
+        const Worksheet& sheet = SheetAt(*workbook, 1);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(sheet.Cell(static_cast<int>(i) + 1, 2).text, expected[i]) << "string " << i;
+            EXPECT_EQ(sheet.Cell(static_cast<int>(i) + 1, 2).kind, Kind::kText);
+        }
+    }
+}
+
+TEST(WorkbookTest, OnlyWorksheetsAndMacroSheetsHavePositions) {
+    struct Sheet {
+        uint8_t boundSheetType;
+        uint16_t substreamType;
+        bool dialog;
+    };
+    const Sheet sheets[] = {{0, 0x0010, false}, {2, 0x0020, false}, {1, 0x0040, false},
+                            {0, 0x0010, true},  {6, 0x0006, false}, {0, 0x0010, false}};
+    std::vector<Record> records{Bof(0x0005), CellXf(0)};
+    for (const Sheet& sheet : sheets) records.push_back(BoundSheet(sheet.boundSheetType, u"S"));
+    records.push_back(Eof());
+    for (size_t i = 0; i < std::size(sheets); ++i) {
+        records.push_back(Bof(sheets[i].substreamType));
+        records.push_back({0x0081, sheets[i].dialog ? std::string("\x11\x04") : std::string("\x01\x04")});
+        records.push_back(NumberRecord(0, 0, static_cast<double>(i)));
+        records.push_back(Eof());
+    }
+    auto workbook = ReadStream(JoinRecords(records));
+    ExpectCells(SheetAt(*workbook, 1), {Number(1, 1, 0)});
+    ExpectCells(SheetAt(*workbook, 2), {Number(1, 1, 2)});
+    ExpectCells(SheetAt(*workbook, 3), {Number(1, 1, 5)});
+    std::string error;
+    EXPECT_EQ(workbook->Sheet(4, error), nullptr);
+    EXPECT_EQ(error, "workbook 书/目录.xls has no worksheet 4");
+}
+
+TEST(WorkbookTest, UsedRowsComeFromTheCellsNotFromDimensions) {
+    std::string dimensions = LittleEndian32(0) + LittleEndian32(60000) + LittleEndian16(0) + LittleEndian16(10) +
+                             LittleEndian16(0);
+    Record blank{0x0201, LittleEndian16(11) + LittleEndian16(3) + LittleEndian16(0)};
+    auto workbook = ReadStream(WorkbookStream(
+        {CellXf(0)}, {{{0x0200, dimensions}, NumberRecord(4, 0, 1), blank, NumberRecord(6, 2, 5), NumberRecord(6, 2, 6)}, {}}));
+    const Worksheet& sheet = SheetAt(*workbook, 1);
+    EXPECT_EQ(sheet.UsedRowCount(), 8);  // rows 5 to 12
+    ExpectCells(sheet, {Number(5, 1, 1), Empty(12, 4), Number(7, 3, 6)});  // a cell written twice: the later wins
+    EXPECT_EQ(SheetAt(*workbook, 2).UsedRowCount(), 0);
+}
+
+TEST(WorkbookTest, RefusesWhatIsNotABiff8Workbook) {
+    std::string biff5Bof = LittleEndian16(0x0500) + LittleEndian16(0x0005) + std::string(4, '\0');
+    std::string biff5 = LittleEndian16(0x0809) + LittleEndian16(8) + biff5Bof + LittleEndian16(0x000A) + LittleEndian16(0);
+    const std::string inputs[] = {
+        "",
+        "ID;P\r\nC;Y1;X1;K\"text\"\r\n",
+        std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "short",
+        BuildCompoundFile({{u"Book", biff5}}),
+        BuildCompoundFile({{u"Workbook", biff5}}),
+        BuildCompoundFile({{u"WordDocument", std::string(5000, 'w')}}),
+    };
+    for (const std::string& input : inputs) {
+        std::string error;
+        EXPECT_EQ(ReadBytes(input, error), nullptr);
+        EXPECT_THAT(error, ::testing::AnyOf(
+                               "cannot open workbook 书/目录.xls: not an Excel 97-2003 (BIFF8) workbook",
+                               HasSubstr("cannot open workbook 书/目录.xls: the file is damaged")));
+    }
+}
+
+TEST(WorkbookTest, RefusesAnEncryptedWorkbook) {
+    std::vector<Record> records = SplitRecords(TestDataStream("cached_results.xls"));
+    records.insert(records.begin() + 1, Record{0x002F, std::string(54, '\x01')});
+    std::string error;
+    EXPECT_EQ(ReadBytes(BuildCompoundFile({{u"Workbook", JoinRecords(records)}}), error), nullptr);
+    EXPECT_EQ(error, "cannot open workbook 书/目录.xls: the workbook is protected by a password");
+}
+
+TEST(WorkbookTest, DamagedRecordsGiveAnError) {
+    const std::string stream = TestDataStream("cached_results.xls");
+    struct Case {
+        const char* what;
+        std::string stream;
+        int failingSheet;  // 0: opening fails
+        const char* message;
+    };
+    std::string longLast = stream;
+    longLast[longLast.size() - 2] = 100;  // the last EOF claims 100 bytes
+    std::vector<Record> badIndex = SplitRecords(stream);
+    for (Record& record : badIndex) {
+        if (record.type == 0x00FD) record.data.replace(6, 4, LittleEndian32(99999));
+    }
+    size_t globalsEof = 0;  // offset of the globals' EOF record
+    for (const Record& record : SplitRecords(stream)) {
+        if (record.type == 0x000A) break;
+        globalsEof += 4 + record.data.size();
+    }
+    const Case cases[] = {
+        {"record past the end", longLast, 3, "a record runs past the end of the workbook stream"},
+        {"globals cut off", stream.substr(0, globalsEof), 0, "the workbook stream ends inside the workbook globals"},
+        {"globals cut in a record", stream.substr(0, globalsEof - 1), 0, "a record runs past the end of the workbook stream"},
+        {"missing shared string", JoinRecords(badIndex), 1, "a text cell refers to a shared string that does not exist"},
+        {"sheet cut off", stream.substr(0, stream.size() - 4), 3, "the workbook stream ends inside a worksheet"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string error;
+        auto workbook = ReadBytes(BuildCompoundFile({{u"Workbook", test.stream}}), error);
+        if (test.failingSheet == 0) {
+            EXPECT_EQ(workbook, nullptr);
+            EXPECT_EQ(error, std::string("cannot open workbook 书/目录.xls: the file is damaged (") + test.message + ")");
+            continue;
+        }
+        ASSERT_TRUE(workbook) << error;
+        EXPECT_EQ(workbook->Sheet(test.failingSheet, error), nullptr);
+        EXPECT_EQ(error, "cannot read worksheet " + std::to_string(test.failingSheet) +
+                             " of workbook 书/目录.xls: the file is damaged (" + test.message + ")");
+        error.clear();
+        EXPECT_EQ(workbook->Sheet(test.failingSheet, error), nullptr) << "the failure is remembered";
+        EXPECT_THAT(error, HasSubstr(test.message));
+    }
+}
+
+// Every cut of a file loses sectors that the workbook needs, so every cut
+// gives an error, at the latest when a worksheet is read.
+TEST(WorkbookTest, TruncatedFilesGiveAnError) {
+    const std::string file = ReadFile(TestDataFile("cached_results.xls"));
+    for (size_t length = 0; length < file.size(); length += 97) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::string error;
+        auto workbook = ReadBytes(std::string_view(file).substr(0, length), error);
+        for (int position = 1; workbook && position <= 3 && error.empty(); ++position) {
+            workbook->Sheet(position, error);
+        }
+        EXPECT_THAT(error, HasSubstr("书/目录.xls: "));
+    }
+}
+
+TEST(WorkbookTest, BrokenSectorChainsGiveAnError) {
+    std::string file = BuildCompoundFile({{u"Workbook", TestDataStream("cached_results.xls")}});
+    struct Case {
+        const char* what;
+        size_t offset;  // of a 32-bit value to overwrite
+        uint32_t value;
+    };
+    const size_t fat = 512;  // the first FAT sector follows the header
+    const Case cases[] = {
+        {"FAT sector out of the file", 0x4C, 5000},
+        {"FAT sector count beyond the file", 0x2C, 100000},
+        {"directory chain cycle", fat + 4 * 1, 1},
+        {"stream chain out of range", fat + 4 * 10, 0x7FFFFFFF},
+        {"stream chain ends early", fat + 4 * 10, 0xFFFFFFFE},
+        {"stream chain loops back", fat + 4 * 10, 4},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string damaged = file;
+        damaged.replace(test.offset, 4, LittleEndian32(test.value));
+        std::string error;
+        EXPECT_EQ(ReadBytes(damaged, error), nullptr);
+        EXPECT_THAT(error, HasSubstr("cannot open workbook 书/目录.xls: the file is damaged ("));
+    }
+}
+
+}  // namespace
+}  // namespace quendra
