@@ -104,19 +104,19 @@ std::string UsageText() {
         "Runs the steps in the current folder, the working folder, whose folder \"all\"\n"
         "holds the intermediate files. Without arguments it opens the main dialog.\n"
         "\n"
-        "  --sheet PATH   the catalogue workbook (.xls)\n"
-        "  --cover PATH   the cover picture (.png)\n"
-        "  --aid NAME     the teaching-aid type (default " + GbkToUtf8(kAidTypes[0].name) + ")\n"
-        "  --stage NAME   the school stage (default " + GbkToUtf8(kSchoolStages[2].name) + ")\n"
+        "  --sheet PATH        the catalogue workbook (.xls)\n"
+        "  --cover PATH        the cover picture (.png)\n"
+        "  --aid NAME          the teaching-aid type (default " + GbkToUtf8(kAidTypes[0].name) + ")\n"
+        "  --stage NAME        the school stage (default " + GbkToUtf8(kSchoolStages[2].name) + ")\n"
         "  --package PATH      the package whose entry the step \"test\" reads\n"
         "  --entry-offset N    the offset of that scrambled entry in the package\n"
         "\n"
         "Steps, by button caption or name:\n";
     for (const StepInfo& step : Steps()) {
-        text += "  " + std::string(step.asciiName) + std::string(12 - std::min<std::size_t>(step.asciiName.size(), 11), ' ') +
+        text += "  " + std::string(step.asciiName) + std::string(20 - std::min<std::size_t>(step.asciiName.size(), 19), ' ') +
                 GbkToUtf8(step.caption) + "\n";
     }
-    text += "  all         every step of a whole book build, in the editor's order\n";
+    text += "  all                 every step of a whole book build, in the editor's order\n";
     return text;
 }
 
