@@ -8,6 +8,7 @@
 #include "workbook_test_files.h"
 
 #include <cstdlib>
+#include <ostream>
 #include <random>
 
 namespace quendra {
@@ -39,19 +40,24 @@ private:
                                                     0x7FFF,     0x8000, 0xFFFF, 0x2020,     0xFFFFFFFA, 0xFFFFFFFE,
                                                     0xFFFFFFFF, 0x7FFFFFFF};
         size_t at = Below(bytes.size());
-        switch (Below(5)) {
+        switch (Below(10)) {
             case 0:
+            case 1:
+            case 2:
+            case 3:
                 bytes[at] = static_cast<char>(bytes[at] ^ (1 << Below(8)));
                 break;
-            case 1: {
+            case 4:
+            case 5:
+            case 6: {
                 uint32_t value = kInteresting[Below(std::size(kInteresting))];
                 for (size_t i = 0; i < 1 + Below(4) && at + i < bytes.size(); ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
                 break;
             }
-            case 2:
+            case 7:
                 bytes.resize(at);
                 break;
-            case 3:
+            case 8:
                 bytes.erase(at, Below(64));
                 break;
             default:
@@ -67,7 +73,12 @@ struct MutationCase {
     const char* file;
     bool streamOnly;  // mutate the workbook stream and wrap it anew, or the whole file
     uint32_t seed;
+    int count;
 };
+
+void PrintTo(const MutationCase& test, std::ostream* out) {
+    *out << test.file << (test.streamOnly ? " stream" : " file") << " seed " << test.seed;
+}
 
 class WorkbookMutationTest : public ::testing::TestWithParam<MutationCase> {};
 
@@ -77,15 +88,16 @@ TEST_P(WorkbookMutationTest, ReadsEveryMutationWithoutFault) {
     if (test.streamOnly) original = WorkbookStreamOf(original);
     Mutator mutator(test.seed);
     size_t filled = 0;
-    for (int i = 0; i < 750; ++i) filled += ReadWholeWorkbook(mutator.Mutate(original));
+    for (int i = 0; i < test.count; ++i) filled += ReadWholeWorkbook(mutator.Mutate(original));
     // Most mutations leave most cells readable.
     EXPECT_GT(filled, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommittedWorkbooks, WorkbookMutationTest,
-                         ::testing::Values(MutationCase{"xlwt_cells.xls", false, 1}, MutationCase{"xlwt_cells.xls", true, 2},
-                                           MutationCase{"cached_results.xls", false, 3},
-                                           MutationCase{"cached_results.xls", true, 4}));
+                         ::testing::Values(MutationCase{"xlwt_cells.xls", false, 1, 1500},
+                                           MutationCase{"xlwt_cells.xls", true, 2, 750},
+                                           MutationCase{"cached_results.xls", false, 3, 1500},
+                                           MutationCase{"cached_results.xls", true, 4, 750}));
 
 }  // namespace
 }  // namespace quendra
