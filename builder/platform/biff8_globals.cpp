@@ -4,6 +4,7 @@
 #include "little_endian.h"
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace quendra {

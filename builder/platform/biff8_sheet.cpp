@@ -32,9 +32,9 @@ double DecodeRk(uint32_t rk) {
 
 }  // namespace
 
-class SheetReader {
+class Biff8SheetReader {
 public:
-    SheetReader(std::string_view stream, Biff8Worksheet& sheet, std::string& damage)
+    Biff8SheetReader(std::string_view stream, Biff8Worksheet& sheet, std::string& damage)
         : stream_(stream), sheet_(sheet), damage_(damage) {}
 
     bool Read(uint32_t offset);
@@ -63,7 +63,7 @@ private:
 
 // Embedded substreams (charts on the sheet) have BOF and EOF of their own;
 // only cells at the sheet's own level count.
-bool SheetReader::Read(uint32_t offset) {
+bool Biff8SheetReader::Read(uint32_t offset) {
     if (offset >= stream_.size()) return Fail("a worksheet lies beyond the end of the workbook stream");
     BiffRecordReader records(stream_, offset);
     BiffRecord record;
@@ -87,7 +87,7 @@ bool SheetReader::Read(uint32_t offset) {
                                   : "the workbook stream ends inside a worksheet");
 }
 
-bool SheetReader::ReadCellRecord(const BiffRecord& record, BiffRecordReader& records) {
+bool Biff8SheetReader::ReadCellRecord(const BiffRecord& record, BiffRecordReader& records) {
     std::string_view data = record.data;
     auto tooShort = [&](size_t minimum) { return data.size() < minimum; };
     uint16_t row = data.size() >= 2 ? ReadU16At(data, 0) : 0;
@@ -151,7 +151,7 @@ bool SheetReader::ReadCellRecord(const BiffRecord& record, BiffRecordReader& rec
 // A formula counts by its cached result: a number, or behind the 0xFFFF
 // marker a text (in the STRING record that follows), a boolean, an error
 // or an empty text.
-bool SheetReader::ReadFormula(std::string_view data) {
+bool Biff8SheetReader::ReadFormula(std::string_view data) {
     if (data.size() < 14) return Fail("a formula cell is too short");
     uint16_t row = ReadU16At(data, 0);
     uint16_t column = ReadU16At(data, 2);
@@ -171,7 +171,7 @@ bool SheetReader::ReadFormula(std::string_view data) {
     return true;
 }
 
-bool SheetReader::ReadOwnText(std::string_view data, BiffRecordReader& records, size_t into) {
+bool Biff8SheetReader::ReadOwnText(std::string_view data, BiffRecordReader& records, size_t into) {
     std::vector<std::string_view> segments{data};
     records.TakeContinues(segments);
     ContinuedReader reader(std::move(segments));
@@ -183,14 +183,14 @@ bool SheetReader::ReadOwnText(std::string_view data, BiffRecordReader& records, 
 
 // The XF index at `at` decides whether the server shows the number as a
 // number or as a date, time or money amount.
-void SheetReader::AddNumber(std::string_view data, size_t at, uint16_t row, uint32_t column, double number) {
+void Biff8SheetReader::AddNumber(std::string_view data, size_t at, uint16_t row, uint32_t column, double number) {
     uint16_t xf = ReadU16At(data, at);
     const std::vector<NumberFormatKind>& formats = sheet_.globals_.formatByXf;
     bool plain = xf >= formats.size() || formats[xf] == NumberFormatKind::kPlain;
     Add(row, column, plain ? Stored::kNumber : Stored::kOther, 0, number);
 }
 
-void SheetReader::Add(uint16_t row, uint32_t column, Stored kind, uint32_t text, double number) {
+void Biff8SheetReader::Add(uint16_t row, uint32_t column, Stored kind, uint32_t text, double number) {
     sheet_.cells_.push_back({CellKey(row, column), kind, text, number});
     firstRow_ = std::min(firstRow_, row);
     lastRow_ = std::max(lastRow_, row);
@@ -198,7 +198,7 @@ void SheetReader::Add(uint16_t row, uint32_t column, Stored kind, uint32_t text,
 
 // Sorts the cells for lookup; where a cell was written twice the later
 // record wins.
-void SheetReader::Finish() {
+void Biff8SheetReader::Finish() {
     auto& cells = sheet_.cells_;
     std::ranges::stable_sort(cells, {}, &Biff8Worksheet::StoredCell::key);
     size_t kept = 0;
@@ -214,7 +214,7 @@ void SheetReader::Finish() {
 std::unique_ptr<Biff8Worksheet> Biff8Worksheet::Read(std::string_view stream, uint32_t offset,
                                                      const WorkbookGlobals& globals, std::string& damage) {
     std::unique_ptr<Biff8Worksheet> sheet(new Biff8Worksheet(globals));
-    if (!SheetReader(stream, *sheet, damage).Read(offset)) return nullptr;
+    if (!Biff8SheetReader(stream, *sheet, damage).Read(offset)) return nullptr;
     return sheet;
 }
 

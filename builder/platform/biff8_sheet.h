@@ -24,7 +24,7 @@ public:
     CellValue Cell(int row, int column) const override;
 
 private:
-    friend class SheetReader;
+    friend class Biff8SheetReader;
 
     enum class Stored : uint8_t { kBlank, kNumber, kOther, kSharedText, kOwnText };
     struct StoredCell {

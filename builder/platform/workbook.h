@@ -20,8 +20,10 @@ struct CellValue {
 class Worksheet {
 public:
     virtual ~Worksheet() = default;
-    // Last used row minus first used row plus one (formatted blank cells
-    // count); 0 for an empty sheet.
+    // Last used row minus first used row plus one, counted over the cell
+    // records present (formatted blank cells count; the DIMENSIONS record,
+    // which some writers fill carelessly, and row formats without cells do
+    // not); 0 for an empty sheet.
     virtual int UsedRowCount() const = 0;
     // The cell at a row and column of the sheet, both counted from 1
     // (column A is 1). Formulas count by their cached value; booleans,
@@ -32,13 +34,16 @@ public:
 class Workbook {
 public:
     virtual ~Workbook() = default;
-    // The worksheet at a position counted from 1, hidden sheets included;
-    // null with `error` set when there is none or it cannot be read.
+    // The worksheet at a position counted from 1, as the server counts its
+    // worksheets: hidden ones and Excel 4 macro sheets included, chart and
+    // dialog sheets left out. Read on first demand; null with `error` set
+    // when there is none or it cannot be read.
     virtual const Worksheet* Sheet(int position, std::string& error) = 0;
 };
 
 // Opens an .xls (BIFF8) workbook at a core path (GBK, '\'); null with
-// `error` set (GBK) when it cannot be opened or is not such a workbook.
+// `error` set (GBK, naming the file) when it is missing, damaged,
+// encrypted or not such a workbook.
 std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error);
 
 }  // namespace quendra

@@ -274,6 +274,21 @@ TEST(WorkbookTest, SharedStringsSplitAnywhere) {
     }
 }
 
+// Records that the committed workbooks lack: LABEL and RSTRING texts, a
+// formula's text result continued with narrower characters.
+TEST(WorkbookTest, ReadsLabelRStringAndContinuedFormulaText) {
+    auto cell = [](uint16_t row, uint16_t column) { return LittleEndian16(row) + LittleEndian16(column) + LittleEndian16(0); };
+    Record label{0x0204, cell(0, 0) + LittleEndian16(2) + '\x01' + Utf16Bytes(u"标签")};
+    Record narrowLabel{0x0204, cell(0, 1) + LittleEndian16(3) + '\x00' + "abc"};
+    Record rstring{0x00D6, cell(0, 2) + LittleEndian16(2) + '\x00' + "rt" + LittleEndian16(1) + LittleEndian32(0)};
+    std::string stringResult = std::string("\x00", 1) + std::string(5, '\0') + "\xFF\xFF" + std::string(8, '\0');
+    Record formula{0x0006, cell(1, 0) + stringResult};
+    Record text{0x0207, LittleEndian16(4) + '\x01' + Utf16Bytes(u"公式")};
+    Record continued{0x003C, std::string("\x00", 1) + "ok"};
+    auto workbook = ReadStream(WorkbookStream({CellXf(0)}, {{label, narrowLabel, rstring, formula, text, continued}}));
+    ExpectCells(SheetAt(*workbook, 1), {Text(1, 1, "标签"), Text(1, 2, "abc"), Text(1, 3, "rt"), Text(2, 1, "公式ok")});
+}
+
 TEST(WorkbookTest, OnlyWorksheetsAndMacroSheetsHavePositions) {
     struct Sheet {
         uint8_t boundSheetType;

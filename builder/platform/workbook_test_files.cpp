@@ -2,6 +2,7 @@
 
 #include "compound_file.h"
 #include "little_endian.h"
+#include "workbook_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -268,6 +269,28 @@ std::vector<Record> SharedStrings(const std::vector<SstEntry>& entries, size_t l
         }
     }
     return records;
+}
+
+size_t ReadWholeWorkbook(std::string_view bytes) {
+    std::string wrapped;
+    if (!HasCompoundFileSignature(bytes)) {
+        wrapped = BuildCompoundFile({{u"Workbook", std::string(bytes)}});
+        bytes = wrapped;
+    }
+    std::string error;
+    std::unique_ptr<Workbook> workbook = ReadWorkbook(bytes, "fuzz.xls", error);
+    size_t filled = 0;
+    for (int position = 1; workbook && position <= 8; ++position) {
+        const Worksheet* sheet = workbook->Sheet(position, error);
+        if (!sheet) continue;
+        int rows = std::min(sheet->UsedRowCount() + 2, 400);
+        for (int row = 1; row <= rows; ++row) {
+            for (int column = 1; column <= 20; ++column) {
+                filled += sheet->Cell(row, column).kind != CellValue::Kind::kEmpty;
+            }
+        }
+    }
+    return filled;
 }
 
 std::string WorkbookStream(const std::vector<Record>& globals, const std::vector<std::vector<Record>>& sheets) {

@@ -54,6 +54,12 @@ struct SstEntry {
 };
 std::vector<Record> SharedStrings(const std::vector<SstEntry>& entries, size_t limit = 8224);
 
+// Opens a workbook from bytes and reads every worksheet's row count and
+// the cells of its first rows and columns, as the export would; returns
+// the number of cells that are not empty. Bytes that do not begin like a
+// compound file are taken as a workbook stream and wrapped in one first.
+size_t ReadWholeWorkbook(std::string_view bytes);
+
 // A workbook of one worksheet per cell list, around a given globals body
 // (FORMAT, XF, SST records); BOUNDSHEETs and the substreams are added.
 std::string WorkbookStream(const std::vector<Record>& globals, const std::vector<std::vector<Record>>& sheets);
