@@ -2,6 +2,7 @@
 
 #include "device_values.h"
 #include "file_routines.h"
+#include "little_endian.h"
 #include "media_types.h"
 #include "scrambled_entry.h"
 #include "tarvix.h"
@@ -22,10 +23,8 @@ void WriteLengthAndTitle(StepState& state, std::uint8_t type, std::uint32_t reco
                          std::uint64_t contentSize) {
     std::string title = state.recordTitle + '\0';
     state.recordLen = static_cast<std::uint32_t>(title.size() + contentSize);
-    char length[4];
-    for (std::size_t i = 0; i < 4; ++i) length[i] = static_cast<char>(state.recordLen >> (8 * i));
     if (MediaContentOf(type) == MediaContent::kScrambled) Scramble(recordOffset, title);
-    state.mediaStoreFile->Write(length, sizeof length);
+    state.mediaStoreFile->Write(LittleEndian32(state.recordLen));
     state.mediaStoreFile->Write(title);
 }
 

@@ -1,6 +1,7 @@
 #include "media_store.h"
 
 #include "device_values.h"
+#include "little_endian.h"
 #include "scrambled_entry.h"
 #include "tarvix.h"
 #include "test_support.h"
@@ -18,12 +19,6 @@ using testing::RecordingUserInterface;
 using testing::TempFolder;
 using testing::WriteFile;
 
-std::string Uint32Bytes(std::uint32_t value) {
-    std::string bytes(4, '\0');
-    for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
-    return bytes;
-}
-
 // type, L, then the L bytes: title, NUL and content, scrambled at the
 // record's offset as one piece when the type asks for it.
 std::string ExpectedRecord(std::uint8_t type, std::uint32_t offset, std::string_view title, std::string_view content,
@@ -33,7 +28,7 @@ std::string ExpectedRecord(std::uint8_t type, std::uint32_t offset, std::string_
         EncodeVoiceData(offset, kScrambleKey, reinterpret_cast<std::uint8_t*>(rest.data()),
                         static_cast<std::uint32_t>(rest.size()));
     }
-    return std::string(1, static_cast<char>(type)) + Uint32Bytes(static_cast<std::uint32_t>(rest.size())) + rest;
+    return std::string(1, static_cast<char>(type)) + LittleEndian32(static_cast<std::uint32_t>(rest.size())) + rest;
 }
 
 // A spreadsheet folder whose document folder holds the media, and a working
@@ -105,7 +100,7 @@ TEST_F(MediaStoreTest, FlashRecordEndsWhereItsEntrysBodyEnds) {
 
     std::string store = Store();
     std::uint32_t length = 5 + 10240 + 70000;  // title, NUL, entry
-    EXPECT_EQ(store.substr(0, 11), "\x04" + Uint32Bytes(length) + std::string("anim\0", 5) + "z");
+    EXPECT_EQ(store.substr(0, 11), "\x04" + LittleEndian32(length) + std::string("anim\0", 5) + "z");
     EXPECT_EQ(next, 5 + length);
     EXPECT_EQ(store.substr(next), ExpectedRecord(16, next, "next", "[00:01]", true));
 

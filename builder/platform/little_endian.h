@@ -1,9 +1,11 @@
-// Little-endian integers out of raw file bytes. Callers check the bounds.
+// Little-endian integers in raw file bytes. Readers: callers check the
+// bounds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace quendra {
@@ -29,6 +31,17 @@ inline double ReadDoubleAt(std::string_view bytes, size_t offset) {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+// The bytes of a number as the files store it.
+inline std::string LittleEndian16(uint16_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+inline std::string LittleEndian32(uint32_t value) {
+    std::string bytes(4, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
 }
 
 }  // namespace quendra

@@ -56,14 +56,6 @@ std::string DirectoryEntry(std::u16string_view name, uint8_t type, uint32_t righ
 
 }  // namespace
 
-std::string LittleEndian16(uint16_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
-
-std::string LittleEndian32(uint32_t value) {
-    return LittleEndian16(static_cast<uint16_t>(value)) + LittleEndian16(static_cast<uint16_t>(value >> 16));
-}
-
 std::string Utf16Bytes(std::u16string_view text) {
     std::string bytes;
     for (char16_t c : text) bytes += LittleEndian16(c);

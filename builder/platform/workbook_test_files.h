@@ -2,6 +2,8 @@
 // or written from scratch, wrapped in a compound file of a chosen layout.
 #pragma once
 
+#include "little_endian.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,8 +35,6 @@ std::string BuildCompoundFile(const std::vector<std::pair<std::u16string, std::s
 // The "Workbook" stream of a compound file made by any writer.
 std::string WorkbookStreamOf(std::string_view file);
 
-std::string LittleEndian16(uint16_t value);
-std::string LittleEndian32(uint32_t value);
 std::string Utf16Bytes(std::u16string_view text);
 
 // Record makers for workbooks written from scratch.

@@ -2,6 +2,7 @@
 
 #include "file_routines.h"
 #include "host_path.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,14 +16,10 @@ constexpr std::string_view kSignature{"zelkAVY\0", 8};
 constexpr std::size_t kTitleOffset = 12;
 constexpr std::size_t kLongestTitle = kEntryHeadSize - kTitleOffset - 1;
 
-void PutUint32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
 std::string EntryHead(std::string_view title, std::uint32_t mediaSize, EntryRandom& random) {
     std::string head(kEntryHeadSize, '\0');
     head.replace(0, kSignature.size(), kSignature);
-    PutUint32(head, 8, static_cast<std::uint32_t>(mediaSize + kEntryBodyOffset));
+    head.replace(8, 4, LittleEndian32(static_cast<std::uint32_t>(mediaSize + kEntryBodyOffset)));
     std::size_t titleLength = std::min(title.size(), kLongestTitle);
     head.replace(kTitleOffset, titleLength, title.substr(0, titleLength));
     for (std::size_t i = kTitleOffset + titleLength + 1; i < kEntryHeadSize; ++i) {
