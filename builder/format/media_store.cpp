@@ -2,6 +2,7 @@
 
 #include "device_values.h"
 #include "file_routines.h"
+#include "host_path.h"
 #include "little_endian.h"
 #include "media_types.h"
 #include "scrambled_entry.h"
@@ -27,6 +28,9 @@ void WriteLengthAndTitle(StepState& state, std::uint8_t type, std::uint32_t reco
     state.mediaStoreFile->Write(LittleEndian32(state.recordLen));
     state.mediaStoreFile->Write(title);
 }
+
+// Paths in messages are shown as the editor's system writes them.
+std::string NotFoundMessage(std::string_view path) { return "找不到\"" + DisplayPath(path) + "\" 文件 !"; }
 
 void PackMedia(StepState& state, std::string_view nameForType, std::string path, std::string_view unknownMessage) {
     if (!state.mediaStoreFile) return;
@@ -85,17 +89,17 @@ void WriteTitleOnlyContent(StepState& state, std::uint8_t type, std::uint32_t re
 }
 
 void PackMediaFile(StepState& state, std::string_view path) {
-    PackMedia(state, path, std::string(path), "找不到\"" + state.mediaDir + "\\" + std::string(path) + "\" 文件 !");
+    PackMedia(state, path, std::string(path), NotFoundMessage(state.mediaDir + "\\" + std::string(path)));
 }
 
 void PackDocumentMedia(StepState& state, std::string_view name) {
-    PackMedia(state, name, state.mediaDir + "\\" + std::string(name),
-              "找不到\"" + state.mediaDir + "\\" + std::string(name) + "\" 文件 !");
+    std::string path = state.mediaDir + "\\" + std::string(name);
+    PackMedia(state, name, path, NotFoundMessage(path));
 }
 
 void PackFigureMedia(StepState& state, std::string_view name) {
     std::string path = state.mediaDir + "\\图形计算\\" + std::string(name);
-    PackMedia(state, name, path, "找不到\"" + path + "\" 文件!");
+    PackMedia(state, name, path, "找不到\"" + DisplayPath(path) + "\" 文件!");
 }
 
 }  // namespace quendra

@@ -1,6 +1,7 @@
 #include "media_store.h"
 
 #include "device_values.h"
+#include "host_path.h"
 #include "little_endian.h"
 #include "scrambled_entry.h"
 #include "tarvix.h"
@@ -87,7 +88,7 @@ TEST_F(MediaStoreTest, NameWithoutExtensionGivesTypeZeroAndTheMessage) {
     AddMedia("readme", "plain");
     PackDocumentMedia(state, "readme");
     EXPECT_EQ(Store(), ExpectedRecord(0, 0, "readme", "plain", false));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + state.mediaDir + "\\readme\" 文件 !"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + DisplayPath(state.mediaDir) + "/readme\" 文件 !"});
 }
 
 TEST_F(MediaStoreTest, FlashRecordEndsWhereItsEntrysBodyEnds) {
@@ -151,9 +152,34 @@ TEST_F(MediaStoreTest, EachOperationReadsItsOwnPath) {
 
     EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "c", true) + ExpectedRecord(2, 12, "pic", "p", true) +
                            ExpectedRecord(18, third, "fig", "f", true) + ExpectedRecord(0, fourth, "fig", "", false));
-    std::string figurePath = state.mediaDir + "\\图形计算\\fig";
+    std::string figurePath = DisplayPath(state.mediaDir) + "/图形计算/fig";
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0], "找不到\"" + figurePath + "\" 文件!");
+}
+
+TEST_F(MediaStoreTest, CoverWithoutKnownExtensionNamesMediaFolderAndPath) {
+    WriteFile(folder.path() / "cover", "c");
+    PackMediaFile(state, folder.CorePath() + "\\cover");
+    EXPECT_EQ(Store(), ExpectedRecord(0, 0, "cover", "c", false));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + DisplayPath(state.mediaDir) + "/" +
+                                                    DisplayPath(folder.CorePath()) + "/cover\" 文件 !"});
+}
+
+TEST_F(MediaStoreTest, FlashOfTheSameNameInTwoFoldersLeavesTheLaterKeyFile) {
+    AddMedia("anim.swf", "first");
+    std::filesystem::create_directory(folder.path() / "docs" / "other");
+    AddMedia("other/anim.swf", "second");
+    PackDocumentMedia(state, "anim.swf");
+    std::uint32_t second = MediaStorePosition(state);
+    PackDocumentMedia(state, "other/anim.swf");
+
+    std::string store = Store();
+    std::string keyFile = ReadFile(folder.path() / "all" / "anim.key");
+    std::string entry = store.substr(second + 10);
+    ASSERT_EQ(entry.size(), kEntryBodyOffset + 6);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(entry[kEntryBodyOffset + i], static_cast<char>("second"[i] ^ keyFile[i])) << i;
+    }
 }
 
 TEST(MediaReference, IsTheOffsetBetweenTwoBytes0x11) {

@@ -79,12 +79,6 @@ TEST(KeyStream, DeciphersToTheMixOfBlockAndTable) {
     EXPECT_EQ(byteAt(65535), t[16383] ^ byteAt(32767));
 }
 
-}  // namespace
-}  // namespace quendra
-
-namespace quendra {
-namespace {
-
 // The worked example of docs/device-values.md, computed there independently.
 TEST(KeyStream, MatchesTheDocumentedExample) {
     RandomBlock r;
