@@ -43,6 +43,11 @@ TEST_F(LookupDescriptionTest, ReadsOnlyCompleteLinesAfterTheHeader) {
     EXPECT_EQ(Lookup("", "Flash"), "");
 }
 
+TEST_F(LookupDescriptionTest, EveryCallReadsTheFileAnew) {
+    EXPECT_EQ(Lookup("h\r\nFlash\t旧\t一\r\n", "Flash"), "旧~~~一");
+    EXPECT_EQ(Lookup("h\r\nFlash\t新\t二\r\n", "Flash"), "新~~~二");
+}
+
 TEST_F(LookupDescriptionTest, ShortLines) {
     EXPECT_EQ(Lookup("h\r\nFlash\r\nFlash\t动画\r\n", "Flash"), "动画~~~");
 }

@@ -54,6 +54,15 @@ struct Invocation {
     std::vector<const StepInfo*> steps;
 };
 
+// A path from the command line as the dialog's file chooser would give it:
+// full, in the core's form. An empty one stays empty, like an empty field.
+std::string FullCorePath(const std::string& hostPath) {
+    if (hostPath.empty()) return {};
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(hostPath, error);
+    return CorePath(error ? hostPath : full.string());
+}
+
 // Reads the arguments into `invocation`; returns an error text (UTF-8) for a
 // usage error, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Invocation& invocation) {
@@ -63,11 +72,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
                           arg == "--package" || arg == "--entry-offset";
         if (takesValue && i + 1 == args.size()) return "option " + arg + " needs a value";
         if (arg == "--sheet") {
-            invocation.sheetPath = CorePath(std::filesystem::absolute(args[++i]).string());
+            invocation.sheetPath = FullCorePath(args[++i]);
         } else if (arg == "--cover") {
-            invocation.coverPath = CorePath(std::filesystem::absolute(args[++i]).string());
+            invocation.coverPath = FullCorePath(args[++i]);
         } else if (arg == "--package") {
-            invocation.packagePath = CorePath(std::filesystem::absolute(args[++i]).string());
+            invocation.packagePath = FullCorePath(args[++i]);
         } else if (arg == "--entry-offset") {
             const std::string& value = args[++i];
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), invocation.entryOffset);
@@ -102,7 +111,7 @@ std::string UsageText() {
         "               [--stage " + SettingNames(kSchoolStages) + "]\n"
         "               [--package PATH] [--entry-offset N] STEP...\n"
         "Runs the steps in the current folder, the working folder, whose folder \"all\"\n"
-        "holds the intermediate files. Without arguments it opens the main dialog.\n"
+        "holds the intermediate files.\n"
         "\n"
         "  --sheet PATH        the catalogue workbook (.xls)\n"
         "  --cover PATH        the cover picture (.png)\n"

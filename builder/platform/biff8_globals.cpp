@@ -1,5 +1,7 @@
 #include "biff8_globals.h"
 
+#include <map>
+
 #include "biff_records.h"
 #include "little_endian.h"
 #include "text_encoding.h"
@@ -139,8 +141,16 @@ void GlobalsReader::Finish() {
         auto format = formats_.find(index);
         globals_.formatByXf.push_back(format != formats_.end() ? format->second : ClassifyBuiltInFormat(index));
     }
+    // Entries may share an offset; each substream is looked into once.
+    std::map<uint32_t, bool> dialogByOffset;
     for (const SheetEntry& sheet : sheets_) {
-        bool worksheet = sheet.type == kMacroSheet || (sheet.type == kWorksheetOrDialog && !IsDialogSheet(sheet.offset));
+        bool dialog = false;
+        if (sheet.type == kWorksheetOrDialog) {
+            auto [known, added] = dialogByOffset.try_emplace(sheet.offset);
+            if (added) known->second = IsDialogSheet(sheet.offset);
+            dialog = known->second;
+        }
+        bool worksheet = sheet.type == kMacroSheet || (sheet.type == kWorksheetOrDialog && !dialog);
         if (worksheet) globals_.worksheetOffsets.push_back(sheet.offset);
     }
 }

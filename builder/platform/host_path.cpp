@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -17,15 +18,17 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // The name of `folder`'s entry that equals `component` up to ASCII case, or
-// the component itself when there is none.
+// the component itself when there is none. Of several such entries the first
+// in byte order wins, so that the choice does not depend on the folder's order.
 std::string MatchInFolder(const fs::path& folder, const std::string& component) {
+    std::optional<std::string> match;
     std::error_code error;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
          it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (SameIgnoringAsciiCase(name, component)) return name;
+        if (SameIgnoringAsciiCase(name, component) && (!match || name < *match)) match = std::move(name);
     }
-    return component;
+    return match.value_or(component);
 }
 
 std::string ReplaceAll(std::string text, char from, char to) {

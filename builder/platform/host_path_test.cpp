@@ -35,6 +35,12 @@ TEST(HostPath, ExactMatchWinsOverOtherCase) {
     EXPECT_EQ(HostPath(temp.CorePath() + "\\menu.txt"), (temp.path() / "menu.txt").string());
 }
 
+TEST(HostPath, OfSeveralOtherCaseNamesTheFirstInByteOrderWins) {
+    TempFolder temp;
+    for (const char* name : {"file.txt", "FILE.txt", "File.TXT"}) WriteFile(temp.path() / name, name);
+    EXPECT_EQ(HostPath(temp.CorePath() + "\\fILE.txt"), (temp.path() / "FILE.txt").string());
+}
+
 TEST(HostPath, NameFoundNowhereIsKeptSoItCanBeCreated) {
     TempFolder temp;
     std::filesystem::create_directory(temp.path() / "All");

@@ -42,6 +42,10 @@ void ClassifyBracket(std::u16string_view content, Findings& findings) {
 bool IsDateToken(std::u16string_view rest) {
     char16_t lower = AsciiLower(rest[0]);
     if (lower == u'e') return rest.size() < 2 || (rest[1] != u'+' && rest[1] != u'-');
+    // "aaa" and "aaaa" are the East Asian weekday, "bb" and "bbbb" the
+    // Buddhist year.
+    if (lower == u'a') return StartsWithIgnoringCase(rest, u"aaa");
+    if (lower == u'b') return StartsWithIgnoringCase(rest, u"bb");
     return lower == u'y' || lower == u'm' || lower == u'd' || lower == u'h' || lower == u's' || lower == u'g';
 }
 

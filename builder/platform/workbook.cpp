@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace quendra {
@@ -14,39 +15,46 @@ namespace {
 
 constexpr const char* kNotBiff8 = "not an Excel 97-2003 (BIFF8) workbook";
 
+// Every worksheet is read as the workbook opens: a spreadsheet program
+// refuses a damaged file before the export has emptied any text. Sheets
+// listed at one offset are read once.
 class Biff8Workbook final : public Workbook {
 public:
-    Biff8Workbook(std::string gbkPath, std::string stream, WorkbookGlobals globals)
-        : path_(std::move(gbkPath)), stream_(std::move(stream)), globals_(std::move(globals)),
-          sheets_(globals_.worksheetOffsets.size()), sheetErrors_(sheets_.size()) {}
+    Biff8Workbook(std::string gbkPath, WorkbookGlobals globals)
+        : path_(std::move(gbkPath)), globals_(std::move(globals)) {}
 
+    // False with `error` set when a worksheet is damaged.
+    bool ReadWorksheets(std::string_view stream, std::string& error);
     const Worksheet* Sheet(int position, std::string& error) override;
 
 private:
     std::string path_;
-    std::string stream_;
-    WorkbookGlobals globals_;
-    // Each worksheet is read on first demand, and so is its failure.
-    std::vector<std::unique_ptr<Biff8Worksheet>> sheets_;
-    std::vector<std::string> sheetErrors_;
+    WorkbookGlobals globals_;  // the worksheets refer to its shared strings and formats
+    std::vector<std::shared_ptr<const Biff8Worksheet>> sheets_;
 };
+
+bool Biff8Workbook::ReadWorksheets(std::string_view stream, std::string& error) {
+    std::map<uint32_t, std::shared_ptr<const Biff8Worksheet>> sheetsByOffset;
+    for (uint32_t offset : globals_.worksheetOffsets) {
+        std::shared_ptr<const Biff8Worksheet>& sheet = sheetsByOffset[offset];
+        std::string damage;
+        if (!sheet) sheet = Biff8Worksheet::Read(stream, offset, globals_, damage);
+        if (!sheet) {
+            error = "cannot read worksheet " + std::to_string(sheets_.size() + 1) + " of workbook " +
+                    DisplayPath(path_) + ": the file is damaged (" + damage + ")";
+            return false;
+        }
+        sheets_.push_back(sheet);
+    }
+    return true;
+}
 
 const Worksheet* Biff8Workbook::Sheet(int position, std::string& error) {
     if (position < 1 || static_cast<size_t>(position) > sheets_.size()) {
         error = "workbook " + DisplayPath(path_) + " has no worksheet " + std::to_string(position);
         return nullptr;
     }
-    size_t index = static_cast<size_t>(position) - 1;
-    if (!sheets_[index] && sheetErrors_[index].empty()) {
-        std::string damage;
-        sheets_[index] = Biff8Worksheet::Read(stream_, globals_.worksheetOffsets[index], globals_, damage);
-        if (!sheets_[index]) {
-            sheetErrors_[index] = "cannot read worksheet " + std::to_string(position) + " of workbook " +
-                                  DisplayPath(path_) + ": the file is damaged (" + damage + ")";
-        }
-    }
-    if (!sheets_[index]) error = sheetErrors_[index];
-    return sheets_[index].get();
+    return sheets_[static_cast<size_t>(position) - 1].get();
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& hostPath) {
@@ -92,8 +100,11 @@ std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view 
     WorkbookGlobals globals;
     std::string damage;
     switch (ReadWorkbookGlobals(*stream, globals, damage)) {
-        case GlobalsResult::kRead:
-            return std::make_unique<Biff8Workbook>(std::string(gbkPath), std::move(*stream), std::move(globals));
+        case GlobalsResult::kRead: {
+            auto workbook = std::make_unique<Biff8Workbook>(std::string(gbkPath), std::move(globals));
+            if (!workbook->ReadWorksheets(*stream, error)) return nullptr;
+            return workbook;
+        }
         case GlobalsResult::kNotBiff8:
             error = prefix + kNotBiff8;
             break;

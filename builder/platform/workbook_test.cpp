@@ -188,6 +188,8 @@ TEST(NumberFormatTest, ClassifiesFormatCodes) {
         {u"@", kPlain}, {u"#,##0 ;(#,##0)", kPlain}, {u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)", kPlain},
         {u"#,##0.00\"元\"", kPlain}, {u"[Red]0.00", kPlain}, {u"[>=100]0;0.0", kPlain}, {u"[$-804]0.00", kPlain},
         {u"\"day\"0", kPlain}, {u"0_h", kPlain}, {u"0*s", kPlain}, {u"[DBNum1]General", kPlain},
+        {u"[$-804]aaaa;@", kDateTime}, {u"[$-804]aaa;@", kDateTime}, {u"AAAA", kDateTime}, {u"bbbb", kDateTime},
+        {u"0 \"aa\"", kPlain},
         {u"m/d/yy", kDateTime}, {u"M/D/YY", kDateTime}, {u"yyyy-mm-dd", kDateTime}, {u"yyyy\\-mm\\-dd", kDateTime},
         {u"d-mmm", kDateTime}, {u"h:mm AM/PM", kDateTime}, {u"hh:mm:ss", kDateTime}, {u"mm:ss.0", kDateTime},
         {u"[h]:mm:ss", kDateTime}, {u"[mm]:ss", kDateTime}, {u"[ss]", kDateTime},
@@ -360,7 +362,7 @@ TEST(WorkbookTest, DamagedRecordsGiveAnError) {
     struct Case {
         const char* what;
         std::string stream;
-        int failingSheet;  // 0: opening fails
+        int failingSheet;  // 0: the globals are damaged
         const char* message;
     };
     std::string longLast = stream;
@@ -385,18 +387,15 @@ TEST(WorkbookTest, DamagedRecordsGiveAnError) {
         SCOPED_TRACE(test.what);
         std::string error;
         auto workbook = ReadBytes(BuildCompoundFile({{u"Workbook", test.stream}}), error);
+        // A damaged worksheet refuses the whole workbook at once, before
+        // the export has emptied any text.
+        EXPECT_EQ(workbook, nullptr);
         if (test.failingSheet == 0) {
-            EXPECT_EQ(workbook, nullptr);
             EXPECT_EQ(error, std::string("cannot open workbook 书/目录.xls: the file is damaged (") + test.message + ")");
-            continue;
+        } else {
+            EXPECT_EQ(error, "cannot read worksheet " + std::to_string(test.failingSheet) +
+                                 " of workbook 书/目录.xls: the file is damaged (" + test.message + ")");
         }
-        ASSERT_TRUE(workbook) << error;
-        EXPECT_EQ(workbook->Sheet(test.failingSheet, error), nullptr);
-        EXPECT_EQ(error, "cannot read worksheet " + std::to_string(test.failingSheet) +
-                             " of workbook 书/目录.xls: the file is damaged (" + test.message + ")");
-        error.clear();
-        EXPECT_EQ(workbook->Sheet(test.failingSheet, error), nullptr) << "the failure is remembered";
-        EXPECT_THAT(error, HasSubstr(test.message));
     }
 }
 
