@@ -124,8 +124,13 @@ bool WalkVocabulary(const SheetInExport& source, OutputFile& words, OutputFile& 
     for (int row = 2; row <= rowCount; ++row) {
         std::optional<std::vector<std::string>> title;
         std::optional<std::vector<std::string>> word;
-        if (!source.IsEmpty(row, kUnitTitleColumn) && !(title = source.RenderRow(row, titleColumn))) return false;
-        if (!source.IsEmpty(row, kWordColumn) && !(word = source.RenderRow(row, kWordLineColumns))) return false;
+        bool refused = (!source.IsEmpty(row, kUnitTitleColumn) && !(title = source.RenderRow(row, titleColumn))) ||
+                       (!source.IsEmpty(row, kWordColumn) && !(word = source.RenderRow(row, kWordLineColumns)));
+        if (refused) {
+            // Both texts keep what the rows before this one gave.
+            if (unit) WriteUnitLine(units, *unit);
+            return false;
+        }
         if (title) {
             if (unit) WriteUnitLine(units, *unit);
             unit = OpenUnit{std::move(title->front()), nextWord, 0};

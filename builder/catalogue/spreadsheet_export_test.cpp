@@ -267,7 +267,7 @@ TEST_F(ExportTest, ARefusedVocabularyRowKeepsOnlyCompleteLines) {
               "\t\t\t\t2\tearly\t\t\t\t\t\r\n"
               "\t\t\t\t三\tbefore\t\t\t\t\t\r\n"
               "*\tapple.mp3\tapple.gif\tapple2.mp3\t0\tapple\te\tg\th\tj\tk\r\n");
-    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\n");
+    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\nUnit 2\t3\t1\r\n");  // the words above the refused row
 
     ui_.messages.clear();
     sheet = Vocabulary();
@@ -275,7 +275,7 @@ TEST_F(ExportTest, ARefusedVocabularyRowKeepsOnlyCompleteLines) {
     EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_NE(ui_.messages[0].find("sheet 1, row 8, column B holds 4096 bytes or more"), std::string::npos);
-    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\n");
+    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\nUnit 2\t3\t2\r\n");
 }
 
 }  // namespace
