@@ -10,18 +10,16 @@ namespace {
 
 using testing::HostName;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 
 class LookupDescriptionTest : public ::testing::Test {
 protected:
-    LookupDescriptionTest() { std::filesystem::create_directory(folder.path() / "all"); }
-
     std::string Lookup(std::string_view contents, std::string_view key) {
-        testing::WriteFile(folder.path() / "all" / HostName("目录内容.txt"), contents);
+        testing::WriteFile(folder.AllFile("目录内容.txt"), contents);
         return LookupDescription(ui, folder.CorePath(), key);
     }
 
-    TempFolder folder;
+    WorkingFolder folder;
     RecordingUserInterface ui;
 };
 

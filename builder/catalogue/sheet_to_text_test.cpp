@@ -17,14 +17,13 @@ using testing::FakeWorksheet;
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 
 using Messages = std::vector<std::string>;
 
 class SheetToTextTest : public ::testing::Test {
 protected:
     SheetToTextTest() {
-        std::filesystem::create_directory(folder_.path() / "all");
         catalogue_.Text(1, 'A', "序号").Text(1, 'O', "主题").Text(2, 'B', "人教版").Text(2, 'O', "讲解");
         descriptions_.Text(1, 'A', "关键字").Text(2, 'A', "文档").Text(2, 'C', "简介");
     }
@@ -37,10 +36,10 @@ protected:
         return outcome;
     }
     std::string Text(std::string_view gbkName) const {
-        return ReadFile(folder_.path() / "all" / HostName(gbkName));
+        return ReadFile(folder_.AllFile(gbkName));
     }
 
-    TempFolder folder_;
+    WorkingFolder folder_;
     RecordingUserInterface ui_;
     AppState app_{ui_, folder_.CorePath()};
     FakeWorksheet catalogue_;
@@ -93,7 +92,7 @@ TEST_F(SheetToTextTest, AnUnreadableWorkbookEndsTheStepWithoutOK) {
 }
 
 TEST_F(SheetToTextTest, AnUncreatableTextIsFollowedByOK) {
-    std::filesystem::create_directory(folder_.path() / "all" / HostName("目录内容.txt"));
+    std::filesystem::create_directory(folder_.AllFile("目录内容.txt"));
     EXPECT_EQ(Run("D:\\书\\目录.xls", {catalogue_, descriptions_}), StepOutcome::kCompleted);
     EXPECT_EQ(ui_.messages, (Messages{"not create " + DisplayPath(AllFilePath(app_.workDir, "目录内容.txt")), "OK"}));
 }

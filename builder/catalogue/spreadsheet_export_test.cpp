@@ -17,18 +17,15 @@ using testing::FakeWorksheet;
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 using Messages = std::vector<std::string>;
 
 class ExportTest : public ::testing::Test {
 protected:
-    ExportTest() { std::filesystem::create_directory(folder_.path() / "all"); }
-
-    std::filesystem::path AllPath(std::string_view gbkName) const { return folder_.path() / "all" / HostName(gbkName); }
-    std::string Text(std::string_view gbkName) const { return ReadFile(AllPath(gbkName)); }
-    bool Exists(std::string_view gbkName) const { return std::filesystem::exists(AllPath(gbkName)); }
+    std::string Text(std::string_view gbkName) const { return ReadFile(folder_.AllFile(gbkName)); }
+    bool Exists(std::string_view gbkName) const { return std::filesystem::exists(folder_.AllFile(gbkName)); }
     std::string NotCreated(std::string_view gbkName) const {
         return "not create " + DisplayPath(AllFilePath(app_.workDir, gbkName));
     }
@@ -40,7 +37,7 @@ protected:
         return ExportVocabularyWorkbook(app_, workbookPath_, "词汇.txt", FakeOpener({std::move(sheet)}));
     }
 
-    TempFolder folder_;
+    WorkingFolder folder_;
     RecordingUserInterface ui_;
     AppState app_{ui_, folder_.CorePath()};
     std::string workbookPath_ = folder_.CorePath() + "\\书\\目录.xls";
@@ -121,7 +118,7 @@ TEST_F(ExportTest, RowsPastTheUsedRangeAreNotRead) {
 }
 
 TEST_F(ExportTest, AnUnreadableWorkbookEndsTheStepAndLeavesEarlierTexts) {
-    WriteFile(AllPath("Tovin目录.txt"), "earlier\r\n");
+    WriteFile(folder_.AllFile("Tovin目录.txt"), "earlier\r\n");
     EXPECT_EQ(ExportCatalogue({}), ExportOutcome::kStepEnded);
     EXPECT_EQ(ui_.messages, Messages{"not a workbook"});
     EXPECT_EQ(Text("Tovin目录.txt"), "earlier\r\n");
@@ -129,7 +126,7 @@ TEST_F(ExportTest, AnUnreadableWorkbookEndsTheStepAndLeavesEarlierTexts) {
 }
 
 TEST_F(ExportTest, AMissingSecondSheetEndsTheStepAfterTheCatalogue) {
-    WriteFile(AllPath("目录内容.txt"), "earlier\r\n");
+    WriteFile(folder_.AllFile("目录内容.txt"), "earlier\r\n");
     EXPECT_EQ(ExportCatalogue({Catalogue()}), ExportOutcome::kStepEnded);
     EXPECT_EQ(ui_.messages, Messages{"no sheet 2"});
     EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
@@ -137,15 +134,15 @@ TEST_F(ExportTest, AMissingSecondSheetEndsTheStepAfterTheCatalogue) {
 }
 
 TEST_F(ExportTest, AnUncreatableTextEndsTheExportButNotTheStep) {
-    std::filesystem::create_directory(AllPath("目录内容.txt"));
+    std::filesystem::create_directory(folder_.AllFile("目录内容.txt"));
     EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
     EXPECT_EQ(ui_.messages, Messages{NotCreated("目录内容.txt")});
     EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
 }
 
 TEST_F(ExportTest, AnUncreatableCatalogueTextLeavesTheDescriptionsAlone) {
-    std::filesystem::create_directory(AllPath("Tovin目录.txt"));
-    WriteFile(AllPath("目录内容.txt"), "earlier\r\n");
+    std::filesystem::create_directory(folder_.AllFile("Tovin目录.txt"));
+    WriteFile(folder_.AllFile("目录内容.txt"), "earlier\r\n");
     EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
     EXPECT_EQ(ui_.messages, Messages{NotCreated("Tovin目录.txt")});
     EXPECT_EQ(Text("目录内容.txt"), "earlier\r\n");
@@ -243,14 +240,14 @@ TEST_F(ExportTest, VocabularyWithoutUnitsOrWords) {
 }
 
 TEST_F(ExportTest, VocabularyFailures) {
-    WriteFile(AllPath("词汇.txt"), "earlier\r\n");
+    WriteFile(folder_.AllFile("词汇.txt"), "earlier\r\n");
     EXPECT_EQ(ExportVocabularyWorkbook(app_, workbookPath_, "词汇.txt", FakeOpener({})), ExportOutcome::kStepEnded);
     EXPECT_EQ(ui_.messages, Messages{"not a workbook"});
     EXPECT_EQ(Text("词汇.txt"), "earlier\r\n");
     EXPECT_FALSE(Exists("A.txt"));
 
     ui_.messages.clear();
-    std::filesystem::create_directory(AllPath("A.txt"));
+    std::filesystem::create_directory(folder_.AllFile("A.txt"));
     EXPECT_EQ(ExportVocabulary(Vocabulary()), ExportOutcome::kReturned);
     EXPECT_EQ(ui_.messages, Messages{NotCreated("A.txt")});
     EXPECT_EQ(Text("词汇.txt"), "");

@@ -16,7 +16,7 @@ namespace {
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 using Messages = std::vector<std::string>;
@@ -37,7 +37,6 @@ constexpr const char* kDescriptionsText =
 class XlsExportTest : public ::testing::Test {
 protected:
     XlsExportTest() {
-        std::filesystem::create_directory(folder_.path() / "all");
         std::filesystem::create_directory(folder_.path() / HostName("书"));
     }
 
@@ -51,10 +50,9 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         app_.sheetPath = folder_.CorePath() + "\\书\\" + std::string(gbkName);
     }
-    std::filesystem::path AllPath(std::string_view gbkName) const { return folder_.path() / "all" / HostName(gbkName); }
-    std::string Text(std::string_view gbkName) const { return ReadFile(AllPath(gbkName)); }
+    std::string Text(std::string_view gbkName) const { return ReadFile(folder_.AllFile(gbkName)); }
 
-    TempFolder folder_;
+    WorkingFolder folder_;
     RecordingUserInterface ui_;
     AppState app_{ui_, folder_.CorePath()};
 };
@@ -80,8 +78,8 @@ TEST_F(XlsExportTest, CellsOfEveryKind) {
 }
 
 TEST_F(XlsExportTest, AMissingWorkbookLeavesTheEarlierTexts) {
-    WriteFile(AllPath("Tovin目录.txt"), "earlier\r\n");
-    WriteFile(AllPath("目录内容.txt"), "earlier too\r\n");
+    WriteFile(folder_.AllFile("Tovin目录.txt"), "earlier\r\n");
+    WriteFile(folder_.AllFile("目录内容.txt"), "earlier too\r\n");
     app_.sheetPath = folder_.CorePath() + "\\书\\没有.xls";
     EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -93,7 +91,7 @@ TEST_F(XlsExportTest, AMissingWorkbookLeavesTheEarlierTexts) {
 
 TEST_F(XlsExportTest, AWorkbookWithOneSheet) {
     UseWorkbook("single_sheet.xls");
-    WriteFile(AllPath("目录内容.txt"), "earlier\r\n");
+    WriteFile(folder_.AllFile("目录内容.txt"), "earlier\r\n");
     EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_NE(ui_.messages[0], "OK");
@@ -104,7 +102,7 @@ TEST_F(XlsExportTest, AWorkbookWithOneSheet) {
 
 TEST_F(XlsExportTest, AnUncreatableDescriptionsText) {
     UseWorkbook("catalogue.xls");
-    std::filesystem::create_directory(AllPath("目录内容.txt"));
+    std::filesystem::create_directory(folder_.AllFile("目录内容.txt"));
     EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
     EXPECT_EQ(ui_.messages, (Messages{"not create " + DisplayPath(AllFilePath(app_.workDir, "目录内容.txt")), "OK"}));
     EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);

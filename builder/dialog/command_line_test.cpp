@@ -11,7 +11,7 @@ namespace {
 
 using testing::HostName;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 struct Case {
@@ -52,13 +52,12 @@ TEST(CommandLine, UsageListsEveryStepByCaptionAndName) {
 class CommandLineRun : public ::testing::Test {
 protected:
     CommandLineRun() : previous_(std::filesystem::current_path()) {
-        std::filesystem::create_directory(folder_.path() / "all");
         std::filesystem::current_path(folder_.path());
     }
     ~CommandLineRun() override { std::filesystem::current_path(previous_); }
 
     void WriteCatalogue(std::string_view text) {
-        WriteFile(folder_.path() / "all" / HostName("Tovin目录.txt"), text);
+        WriteFile(folder_.AllFile("Tovin目录.txt"), text);
     }
     int Run(std::vector<std::string> args) {
         ::testing::internal::CaptureStderr();
@@ -70,7 +69,7 @@ protected:
     RecordingUserInterface ui;
 
 private:
-    TempFolder folder_;
+    WorkingFolder folder_;
     std::filesystem::path previous_;
 };
 

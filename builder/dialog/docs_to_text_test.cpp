@@ -11,7 +11,7 @@ namespace {
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 // A catalogue line of 16 fields with column H (7) and column M (12) given.
@@ -29,7 +29,6 @@ std::string CatalogueLine(std::string_view document, std::string_view knowledge)
 class DocsToText : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directory(temp.path() / "all");
         // Stands in for the converter: notes each folder it is given.
         std::filesystem::path converter = temp.path() / "Quillar";
         WriteFile(converter, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/converted.txt\"\n");
@@ -39,7 +38,7 @@ protected:
 
     // Runs the step on the catalogue text; returns the folders converted.
     std::string Run(const std::string& catalogue) {
-        WriteFile(temp.path() / "all" / HostName("Tovin目录.txt"), catalogue);
+        WriteFile(temp.AllFile("Tovin目录.txt"), catalogue);
         EXPECT_EQ(OnDocsToText(app), StepOutcome::kCompleted);
         std::filesystem::path log = temp.path() / "converted.txt";
         return std::filesystem::exists(log) ? ReadFile(log) : "";
@@ -49,7 +48,7 @@ protected:
         return (temp.path() / "book" / HostName(gbkName)).string() + "\n";
     }
 
-    TempFolder temp;
+    WorkingFolder temp;
     RecordingUserInterface ui;
     AppState app{ui, temp.CorePath()};
 };

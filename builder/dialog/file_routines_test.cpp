@@ -11,20 +11,17 @@ namespace {
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 class FileRoutines : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directory(temp.path() / "all"); }
-    std::filesystem::path AllFile(std::string_view gbkName) const { return temp.path() / "all" / HostName(gbkName); }
-
-    TempFolder temp;
+    WorkingFolder temp;
     RecordingUserInterface ui;
 };
 
 TEST_F(FileRoutines, ReadsWholeFileFollowedByTwoNuls) {
-    WriteFile(AllFile("目录内容.txt"), std::string("a\0b", 3));
+    WriteFile(temp.AllFile("目录内容.txt"), std::string("a\0b", 3));
     std::optional<FileBuffer> buffer = ReadAllFile(ui, temp.CorePath(), "目录内容.txt");
     ASSERT_TRUE(buffer);
     EXPECT_EQ(buffer->view(), std::string_view("a\0b", 3));
@@ -34,7 +31,7 @@ TEST_F(FileRoutines, ReadsWholeFileFollowedByTwoNuls) {
 }
 
 TEST_F(FileRoutines, EmptyFileReadsAsSizeZero) {
-    WriteFile(AllFile("Ti.txt"), "");
+    WriteFile(temp.AllFile("Ti.txt"), "");
     std::optional<FileBuffer> buffer = ReadAllFile(ui, temp.CorePath(), "Ti.txt");
     ASSERT_TRUE(buffer);
     EXPECT_EQ(buffer->size(), 0u);
@@ -43,7 +40,7 @@ TEST_F(FileRoutines, EmptyFileReadsAsSizeZero) {
 }
 
 TEST_F(FileRoutines, GbkNameFindsItsFileWhateverTheCaseOfAsciiLetters) {
-    WriteFile(AllFile("tovin目录.TXT"), "row\r\n");
+    WriteFile(temp.AllFile("tovin目录.TXT"), "row\r\n");
     std::optional<FileBuffer> buffer = ReadAllFile(ui, temp.CorePath(), "Tovin目录.txt");
     ASSERT_TRUE(buffer);
     EXPECT_EQ(buffer->view(), "row\r\n");
@@ -59,14 +56,14 @@ TEST_F(FileRoutines, WithoutFolderAllEveryReadAndCreateFailsNamingTheFullPath) {
 }
 
 TEST_F(FileRoutines, FolderIsNotReadAsAFile) {
-    std::filesystem::create_directory(AllFile("x"));
+    std::filesystem::create_directory(temp.AllFile("x"));
     EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), "x"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].starts_with("not open "));
 }
 
 TEST_F(FileRoutines, CreateEmptiesAnExistingFileAndWrites) {
-    WriteFile(AllFile("Menu.txt"), "old content that is long");
+    WriteFile(temp.AllFile("Menu.txt"), "old content that is long");
     std::optional<OutputFile> file = CreateAllFile(ui, temp.CorePath(), "Menu.txt");
     ASSERT_TRUE(file);
     file->Write("1\t");
@@ -75,7 +72,7 @@ TEST_F(FileRoutines, CreateEmptiesAnExistingFileAndWrites) {
     file->Seek(1);
     file->Write("X");
     EXPECT_TRUE(file->Close());
-    EXPECT_EQ(ReadFile(AllFile("Menu.txt")), "1Xab");
+    EXPECT_EQ(ReadFile(temp.AllFile("Menu.txt")), "1Xab");
 }
 
 TEST_F(FileRoutines, PathOverLimitIsRefusedWithAMessage) {

@@ -17,7 +17,7 @@ namespace {
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 // type, L, then the L bytes: title, NUL and content, scrambled at the
@@ -38,7 +38,6 @@ class MediaStoreTest : public ::testing::Test {
 protected:
     MediaStoreTest() : state(ui, folder.CorePath()) {
         setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-        std::filesystem::create_directory(folder.path() / "all");
         std::filesystem::create_directories(folder.path() / "docs" / HostName("图形计算"));
         state.mediaDir = folder.CorePath() + "\\docs";
         state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
@@ -50,10 +49,10 @@ protected:
     }
     std::string Store() {
         state.mediaStoreFile->Close();
-        return ReadFile(folder.path() / "all" / "other.dat");
+        return ReadFile(folder.AllFile("other.dat"));
     }
 
-    TempFolder folder;
+    WorkingFolder folder;
     RecordingUserInterface ui;
     StepState state;
 };
@@ -174,7 +173,7 @@ TEST_F(MediaStoreTest, FlashOfTheSameNameInTwoFoldersLeavesTheLaterKeyFile) {
     PackDocumentMedia(state, "other/anim.swf");
 
     std::string store = Store();
-    std::string keyFile = ReadFile(folder.path() / "all" / "anim.key");
+    std::string keyFile = ReadFile(folder.AllFile("anim.key"));
     std::string entry = store.substr(second + 10);
     ASSERT_EQ(entry.size(), kEntryBodyOffset + 6);
     for (std::size_t i = 0; i < 6; ++i) {

@@ -13,19 +13,18 @@ namespace {
 
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 
 // The command line works in the current folder, as the dialog does.
 class KeyFileStepTest : public ::testing::Test {
 protected:
     KeyFileStepTest() : previous(std::filesystem::current_path()) {
-        std::filesystem::create_directory(folder.path() / "all");
         std::filesystem::current_path(folder.path());
     }
     ~KeyFileStepTest() override { std::filesystem::current_path(previous); }
 
     std::filesystem::path previous;
-    TempFolder folder;
+    WorkingFolder folder;
     RecordingUserInterface ui;
 };
 
@@ -38,7 +37,7 @@ TEST_F(KeyFileStepTest, RebuildsTheKeyOfTheEntryAtTheGivenOffset) {
 
     EXPECT_EQ(RunCommandLine({"test", "--package", "all/other.dat", "--entry-offset", "4"}, ui), kExitCompleted);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Add File HeadOK"});
-    EXPECT_EQ(ReadFile(folder.path() / "all" / "a.key"), ReadFile(folder.path() / "all" / "clip.key"));
+    EXPECT_EQ(ReadFile(folder.AllFile("a.key")), ReadFile(folder.AllFile("clip.key")));
 }
 
 TEST_F(KeyFileStepTest, EndsWithItsMessageWhateverCameOfIt) {

@@ -11,7 +11,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::RecordingUserInterface;
-using testing::TempFolder;
+using testing::WorkingFolder;
 
 std::string Media(std::size_t size) {
     std::string bytes(size, '\0');
@@ -36,7 +36,6 @@ class ScrambledEntryTest : public ::testing::Test {
 protected:
     ScrambledEntryTest() : state(ui, folder.CorePath()) {
         setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-        std::filesystem::create_directory(folder.path() / "all");
         state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
     }
     ~ScrambledEntryTest() override { unsetenv("SOURCE_DATE_EPOCH"); }
@@ -44,11 +43,11 @@ protected:
     std::string WriteEntry(std::string_view media, std::string_view name = "动画.swf") {
         WriteScrambledEntry(state, state.workDir + "\\Flash\\" + std::string(name), media);
         state.mediaStoreFile->Close();
-        return ReadFile(folder.path() / "all" / "other.dat");
+        return ReadFile(folder.AllFile("other.dat"));
     }
-    std::string KeyFile(std::string_view name) { return ReadFile(folder.path() / "all" / testing::HostName(name)); }
+    std::string KeyFile(std::string_view name) { return ReadFile(folder.AllFile(name)); }
 
-    TempFolder folder;
+    WorkingFolder folder;
     RecordingUserInterface ui;
     StepState state;
 };
@@ -94,18 +93,17 @@ TEST_F(ScrambledEntryTest, TitleIsFollowedByFillerUpToTheRandomBlock) {
 
 TEST_F(ScrambledEntryTest, SameSecondGivesTheSameBytes) {
     std::string first = WriteEntry(Media(1000));
-    TempFolder otherFolder;
-    std::filesystem::create_directory(otherFolder.path() / "all");
+    WorkingFolder otherFolder;
     StepState other(ui, otherFolder.CorePath());
     other.mediaStoreFile = CreateAllFile(ui, other.workDir, "other.dat");
     WriteScrambledEntry(other, other.workDir + "\\Flash\\动画.swf", Media(1000));
     other.mediaStoreFile->Close();
-    EXPECT_EQ(ReadFile(otherFolder.path() / "all" / "other.dat"), first);
-    EXPECT_EQ(ReadFile(otherFolder.path() / "all" / testing::HostName("动画.key")), KeyFile("动画.key"));
+    EXPECT_EQ(ReadFile(otherFolder.AllFile("other.dat")), first);
+    EXPECT_EQ(ReadFile(otherFolder.AllFile("动画.key")), KeyFile("动画.key"));
 }
 
 TEST_F(ScrambledEntryTest, KeyFileThatCannotBeCreatedStillLeavesAWholeEntry) {
-    std::filesystem::create_directory(folder.path() / "all" / testing::HostName("动画.key"));
+    std::filesystem::create_directory(folder.AllFile("动画.key"));
     std::string entry = WriteEntry(Media(500));
     EXPECT_EQ(entry.size(), 10240u + 500u);
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -129,7 +127,7 @@ TEST_F(ScrambledEntryTest, RebuildKeyFileWithoutAWholeRandomBlockWritesNothing) 
     KeyStream keyStream{};
     EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\none.qvsx", 0, keyStream), -1);
     EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\short.qvsx", 0, keyStream), -1);
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "all" / "a.key"));
+    EXPECT_FALSE(std::filesystem::exists(folder.AllFile("a.key")));
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -23,6 +23,12 @@ TempFolder::~TempFolder() {
 
 std::string TempFolder::CorePath() const { return quendra::CorePath(path_.string()); }
 
+WorkingFolder::WorkingFolder() { std::filesystem::create_directory(path() / "all"); }
+
+std::filesystem::path WorkingFolder::AllFile(std::string_view gbkName) const {
+    return path() / "all" / HostName(gbkName);
+}
+
 std::filesystem::path HostName(std::string_view gbk) { return GbkToUtf8(gbk); }
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -38,6 +38,14 @@ private:
     std::filesystem::path path_;
 };
 
+// A scratch working folder with its folder "all", as the steps expect it.
+class WorkingFolder : public TempFolder {
+public:
+    WorkingFolder();
+    // A file in "all", named as the core names it (GBK).
+    std::filesystem::path AllFile(std::string_view gbkName) const;
+};
+
 // GBK literals of the core become host (UTF-8) names for the file system.
 std::filesystem::path HostName(std::string_view gbk);
 
