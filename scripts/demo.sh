@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target quendra pembra tarvix
-quendra=$PWD/build/builder/dialog/quendra
+quendra=$PWD/build/builder/app/quendra
 "$quendra" --help
 
 mkdir -p demo-run/all

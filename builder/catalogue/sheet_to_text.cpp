@@ -1,5 +1,6 @@
 #include "sheet_to_text.h"
 
+#include "gbk_path.h"
 #include "host_path.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ constexpr std::size_t kMaxSheetPathBytes = 999;
 
 // True when the text from the path's last '.' on is ".xls" in any case.
 bool HasXlsExtension(std::string_view path) {
-    std::size_t dot = path.rfind('.');
+    std::size_t dot = FindLastCharacter(path, '.');
     if (dot == std::string_view::npos) return false;
     return std::ranges::equal(path.substr(dot), std::string_view(".xls"), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == b;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "spreadsheet_export.h"
-#include "steps.h"
+#include "step.h"
 
 namespace quendra {
 

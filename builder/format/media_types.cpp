@@ -1,5 +1,7 @@
 #include "media_types.h"
 
+#include "gbk_path.h"
+
 namespace quendra {
 namespace {
 
@@ -16,7 +18,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::size_t> MediaTypeRowOf(std::string_view name) {
-    std::size_t dot = name.rfind('.');
+    std::size_t dot = FindLastCharacter(name, '.');
     if (dot == std::string_view::npos) return std::nullopt;
     std::string_view extension = name.substr(dot + 1);
     for (std::size_t row = 0; row < kMediaTypeTable.size(); ++row) {

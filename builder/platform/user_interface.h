@@ -13,6 +13,18 @@ public:
     virtual void ShowMessage(std::string_view gbkText) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+
+    // A file could not be read or written: shows the message and counts the
+    // failure. The dialog goes on as the step says; the command line counts
+    // a step with a failure as ended early.
+    void ReportFileFailure(std::string_view gbkText) {
+        ++fileFailures_;
+        ShowMessage(gbkText);
+    }
+    int FileFailures() const { return fileFailures_; }
+
+private:
+    int fileFailures_ = 0;
 };
 
 // Prints each message as one UTF-8 line on standard error and goes on.

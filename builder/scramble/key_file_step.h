@@ -2,7 +2,7 @@
 // scrambled entry in a finished package into "a.key".
 #pragma once
 
-#include "steps.h"
+#include "step.h"
 
 namespace quendra {
 

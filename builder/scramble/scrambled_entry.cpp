@@ -1,6 +1,7 @@
 #include "scrambled_entry.h"
 
 #include "file_routines.h"
+#include "gbk_path.h"
 #include "host_path.h"
 #include "little_endian.h"
 
@@ -53,8 +54,7 @@ void WriteBody(OutputFile& store, std::string_view media, const KeyStream& keySt
 }  // namespace
 
 std::string MediaTitle(std::string_view path) {
-    std::string_view name = path.substr(path.rfind('\\') + 1);
-    return std::string(name.substr(0, name.rfind('.')));
+    return std::string(WithoutExtension(FileNameOf(path)));
 }
 
 void WriteScrambledEntry(StepState& state, std::string_view path, std::string_view media) {

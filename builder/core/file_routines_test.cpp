@@ -75,6 +75,38 @@ TEST_F(FileRoutines, CreateEmptiesAnExistingFileAndWrites) {
     EXPECT_EQ(ReadFile(temp.AllFile("Menu.txt")), "1Xab");
 }
 
+// /dev/full takes the open and refuses every write, as a full disk does.
+TEST_F(FileRoutines, FailedWriteIsReportedOnceWhenTheFileCloses) {
+    std::optional<OutputFile> file = CreateFileAt(ui, "\\dev\\full");
+    ASSERT_TRUE(file);
+    std::string block(1 << 16, 'x');
+    file->Write(block);
+    file->Write(block);
+    EXPECT_EQ(file->Position(), 2u * block.size());
+    EXPECT_FALSE(file->Close());
+    EXPECT_FALSE(file->Close());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
+    EXPECT_EQ(ui.FileFailures(), 1);
+}
+
+TEST_F(FileRoutines, FileLeftOpenReportsItsFailedWriteWhenItGoesOutOfScope) {
+    {
+        std::optional<OutputFile> file = CreateFileAt(ui, "\\dev\\full");
+        ASSERT_TRUE(file);
+        std::optional<OutputFile> moved = std::move(file);
+        moved->Write(std::string(1 << 16, 'x'));
+    }
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
+}
+
+TEST_F(FileRoutines, EveryFailureIsCounted) {
+    std::filesystem::remove(temp.path() / "all");
+    EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), "Menu.txt"));
+    EXPECT_FALSE(CreateAllFile(ui, temp.CorePath(), "Menu.txt"));
+    EXPECT_TRUE(RefuseLongPath(ui, std::string(kMaxPathBytes + 1, 'p')));
+    EXPECT_EQ(ui.FileFailures(), 3);
+}
+
 TEST_F(FileRoutines, PathOverLimitIsRefusedWithAMessage) {
     std::string longName = std::string(200, 'n') + "\\" + std::string(200, 'n') + "\\" + std::string(200, 'n');
     EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), longName));

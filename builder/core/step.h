@@ -1,9 +1,9 @@
-// The builder's steps, one per button of the dialog, in the editor's order.
+// What a step of the builder is: one button of the dialog, one name on the
+// command line, one function that runs it to its end.
 #pragma once
 
 #include "app_state.h"
 
-#include <span>
 #include <string_view>
 
 namespace quendra {
@@ -16,10 +16,5 @@ struct StepInfo {
     bool onEditorsRoad;          // one of the steps that "all" runs
     StepOutcome (*run)(AppState&);
 };
-
-std::span<const StepInfo> Steps();
-
-// The step whose caption (GBK) or ASCII name is given; null when none is.
-const StepInfo* FindStep(std::string_view name);
 
 }  // namespace quendra

@@ -1,10 +1,12 @@
 // Reading whole files and creating output files, with the messages that
 // every step shows when that fails. Paths are the core's (GBK, '\').
+// Every failure goes through UserInterface::ReportFileFailure.
 #pragma once
 
 #include "user_interface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -31,14 +33,21 @@ private:
     std::vector<char> bytes_;
 };
 
-// A file open for writing only; closed when it goes out of scope.
+// A file open for writing only. A failed write is reported once, as
+// "not write %s" with the file's path, when the file is closed: by Close()
+// or, at the latest, when the object goes out of scope.
 class OutputFile {
 public:
-    explicit OutputFile(std::FILE* file) : file_(file) {}
+    OutputFile(UserInterface& ui, std::string path, std::FILE* file);
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    ~OutputFile() { Close(); }
+
     void Write(const void* bytes, std::size_t count);
     void Write(std::string_view text) { Write(text.data(), text.size()); }
-    std::size_t Position() const;
-    void Seek(std::size_t position);
+    // Where the next write goes, counted from the file's start.
+    std::uint64_t Position() const { return position_; }
+    void Seek(std::uint64_t position);
     // Flushes and closes; false when any write failed.
     bool Close();
     bool Failed() const { return failed_; }
@@ -47,8 +56,12 @@ private:
     struct Closer {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
+    UserInterface* ui_;
+    std::string path_;  // GBK, '\'
     std::unique_ptr<std::FILE, Closer> file_;
+    std::uint64_t position_ = 0;
     bool failed_ = false;
+    bool reported_ = false;
 };
 
 // Shows " the path is too long! %s" and returns true for a path over

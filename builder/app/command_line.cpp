@@ -147,7 +147,10 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
     app.packagePath = invocation.packagePath;
     app.entryOffset = invocation.entryOffset;
     for (const StepInfo* step : invocation.steps) {
-        if (step->run(app) == StepOutcome::kEndedEarly) return kExitEndedEarly;
+        // The dialog goes on after a file that could not be read or written;
+        // without a window the step counts as ended early.
+        int failuresBefore = ui.FileFailures();
+        if (step->run(app) == StepOutcome::kEndedEarly || ui.FileFailures() != failuresBefore) return kExitEndedEarly;
     }
     return kExitCompleted;
 }

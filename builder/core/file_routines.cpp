@@ -4,29 +4,55 @@
 
 #include <filesystem>
 #include <new>
+#include <utility>
 
 namespace quendra {
 bool RefuseLongPath(UserInterface& ui, std::string_view path) {
     if (path.size() <= kMaxPathBytes) return false;
-    ui.ShowMessage(" the path is too long! " + DisplayPath(path));
+    ui.ReportFileFailure(" the path is too long! " + DisplayPath(path));
     return true;
 }
 
+OutputFile::OutputFile(UserInterface& ui, std::string path, std::FILE* file)
+    : ui_(&ui), path_(std::move(path)), file_(file) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : ui_(other.ui_),
+      path_(std::move(other.path_)),
+      file_(std::move(other.file_)),
+      position_(other.position_),
+      failed_(std::exchange(other.failed_, false)),
+      reported_(other.reported_) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        ui_ = other.ui_;
+        path_ = std::move(other.path_);
+        file_ = std::move(other.file_);
+        position_ = other.position_;
+        failed_ = std::exchange(other.failed_, false);
+        reported_ = other.reported_;
+    }
+    return *this;
+}
+
 void OutputFile::Write(const void* bytes, std::size_t count) {
-    if (count > 0 && std::fwrite(bytes, 1, count, file_.get()) != count) failed_ = true;
+    if (!failed_ && count > 0 && std::fwrite(bytes, 1, count, file_.get()) != count) failed_ = true;
+    position_ += count;
 }
 
-std::size_t OutputFile::Position() const {
-    long position = std::ftell(file_.get());
-    return position < 0 ? 0 : static_cast<std::size_t>(position);
-}
-
-void OutputFile::Seek(std::size_t position) {
-    if (std::fseek(file_.get(), static_cast<long>(position), SEEK_SET) != 0) failed_ = true;
+void OutputFile::Seek(std::uint64_t position) {
+    if (!failed_ && fseeko(file_.get(), static_cast<off_t>(position), SEEK_SET) != 0) failed_ = true;
+    position_ = position;
 }
 
 bool OutputFile::Close() {
     if (file_ && std::fclose(file_.release()) != 0) failed_ = true;
+    if (failed_ && !reported_) {
+        reported_ = true;
+        ui_->ReportFileFailure("not write " + DisplayPath(path_));
+    }
     return !failed_;
 }
 
@@ -46,18 +72,18 @@ std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path
     long size = -1;
     if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
     if (!file || size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        ui.ShowMessage("not open " + DisplayPath(path));
+        ui.ReportFileFailure("not open " + DisplayPath(path));
         return std::nullopt;
     }
     std::optional<FileBuffer> buffer;
     try {
         buffer.emplace(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        ui.ShowMessage(" the file is too big! ");
+        ui.ReportFileFailure(" the file is too big! ");
         return std::nullopt;
     }
     if (std::fread(buffer->data(), 1, buffer->size(), file.get()) != buffer->size()) {
-        ui.ShowMessage("not open " + DisplayPath(path));
+        ui.ReportFileFailure("not open " + DisplayPath(path));
         return std::nullopt;
     }
     return buffer;
@@ -71,10 +97,10 @@ std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path)
     if (RefuseLongPath(ui, path)) return std::nullopt;
     std::FILE* file = std::fopen(HostPath(path).c_str(), "wb");
     if (file == nullptr) {
-        ui.ShowMessage("not create " + DisplayPath(path));
+        ui.ReportFileFailure("not create " + DisplayPath(path));
         return std::nullopt;
     }
-    return OutputFile(file);
+    return OutputFile(ui, std::string(path), file);
 }
 
 std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name) {

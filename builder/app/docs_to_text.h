@@ -3,7 +3,7 @@
 // knowledge folder, as far as the catalogue names any.
 #pragma once
 
-#include "steps.h"
+#include "step.h"
 
 namespace quendra {
 

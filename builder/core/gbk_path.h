@@ -1,0 +1,23 @@
+// Splitting GBK paths character by character. A byte from 0x81 to 0xFE
+// begins a two-byte character whose trail byte may be 0x5C ('\'), as in
+// 禱 (B6 5C), so a byte-wise search would cut a name inside a character.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quendra {
+
+// Where the last character `c` (an ASCII byte) of the text stands, or npos.
+std::size_t FindLastCharacter(std::string_view text, char c);
+
+// The path up to, not including, its last '\'; the whole path without one.
+std::string_view FolderOfPath(std::string_view path);
+
+// The name after the path's last '\'; the whole path without one.
+std::string_view FileNameOf(std::string_view path);
+
+// The name up to, not including, its last '.'; the whole name without one.
+std::string_view WithoutExtension(std::string_view name);
+
+}  // namespace quendra

@@ -1,0 +1,37 @@
+#include "gbk_path.h"
+
+#include <gtest/gtest.h>
+
+namespace quendra {
+namespace {
+
+// 禱 is B6 5C in GBK: its trail byte is the separator's byte.
+TEST(GbkPath, TrailByteOfTwoByteCharacterIsNeverASeparator) {
+    struct Case {
+        std::string_view path, folder, name, stem;
+    };
+    const Case cases[] = {
+        {"D:\\书\\禱告.gif", "D:\\书", "禱告.gif", "禱告"},
+        {"D:\\书\\祈禱.swf", "D:\\书", "祈禱.swf", "祈禱"},
+        {"D:\\禱\\a.b.mp3", "D:\\禱", "a.b.mp3", "a.b"},
+        {"禱告", "禱告", "禱告", "禱告"},
+        {"a\\", "a", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+        EXPECT_EQ(WithoutExtension(FileNameOf(c.path)), c.stem) << c.path;
+    }
+}
+
+TEST(GbkPath, FindsTheLastCharacterOnly) {
+    EXPECT_EQ(FindLastCharacter("a.b.c", '.'), 3u);
+    EXPECT_EQ(FindLastCharacter("abc", '.'), std::string_view::npos);
+    EXPECT_EQ(FindLastCharacter("\\禱", '\\'), 0u);
+    // A lead byte at the very end has no trail byte to skip.
+    EXPECT_EQ(FindLastCharacter("\\\xB6", '\\'), 0u);
+}
+
+}  // namespace
+}  // namespace quendra
