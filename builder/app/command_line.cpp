@@ -146,6 +146,7 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
     app.schoolStage = invocation.schoolStage;
     app.packagePath = invocation.packagePath;
     app.entryOffset = invocation.entryOffset;
+    app.waitForBatchFile = true;
     for (const StepInfo* step : invocation.steps) {
         // The dialog goes on after a file that could not be read or written;
         // without a window the step counts as ended early.

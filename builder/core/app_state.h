@@ -32,6 +32,9 @@ struct AppState {
     std::string coverPath;   // the cover picture path field
     std::uint8_t aidType = kAidGuide;
     std::uint8_t schoolStage = kStageJunior;
+    // The dialog starts "hfm.bat" and goes on, as the editor watches its
+    // window; the command line has nobody to watch it and waits.
+    bool waitForBatchFile = false;
     // The developer step "test": a package and the offset of a scrambled entry in it.
     std::string packagePath;
     std::uint32_t entryOffset = 0;
