@@ -17,3 +17,5 @@ run_tests() {  # build folder, extra cmake options...
 run_tests build
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_tests build-sanitize -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+# A short run of every fuzz target (clang builds them; skipped without it).
+scripts/fuzz.sh 20
