@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test; then builds and runs
-# them once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# them once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# gives every fuzz target a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
