@@ -25,6 +25,18 @@ TEST(GbkPath, TrailByteOfTwoByteCharacterIsNeverASeparator) {
     }
 }
 
+// A character GBK lacks is GB18030's lead, digit, lead, digit in a path:
+// the walk reads it as two two-byte characters and finds no separator in it.
+TEST(GbkPath, FourByteCharactersOfHostPathsStayWhole) {
+    const std::string emoji = "\x94\x39\xFC\x36";   // U+1F600
+    const std::string hangul = "\x83\x36\x84\x33";  // U+D55C
+    const std::string path = "D:\\" + hangul + "\\" + emoji + "." + hangul + ".xls";
+    EXPECT_EQ(FolderOfPath(path), "D:\\" + hangul);
+    EXPECT_EQ(FileNameOf(path), emoji + "." + hangul + ".xls");
+    EXPECT_EQ(WithoutExtension(FileNameOf(path)), emoji + "." + hangul);
+    EXPECT_EQ(FindLastCharacter(emoji + hangul, '6'), std::string_view::npos) << "a trail digit is no character";
+}
+
 TEST(GbkPath, FindsTheLastCharacterOnly) {
     EXPECT_EQ(FindLastCharacter("a.b.c", '.'), 3u);
     EXPECT_EQ(FindLastCharacter("abc", '.'), std::string_view::npos);

@@ -61,18 +61,18 @@ std::string HostPath(std::string_view gbkPath) {
 }
 
 std::string CorePath(std::string_view hostPath) {
-    return Utf8ToGbk(ReplaceAll(std::string(hostPath), '/', '\\'));
+    return Utf8ToGb18030(ReplaceAll(std::string(hostPath), '/', '\\'));
 }
 
 std::string DisplayPath(std::string_view gbkPath) {
-    return Utf8ToGbk(ReplaceAll(GbkToUtf8(gbkPath), '\\', '/'));
+    return Utf8ToGb18030(ReplaceAll(GbkToUtf8(gbkPath), '\\', '/'));
 }
 
 std::vector<FolderEntry> ListFolder(std::string_view gbkFolder) {
     std::vector<FolderEntry> entries;
     std::error_code error;
     for (fs::directory_iterator it(HostPath(gbkFolder), error), end; !error && it != end; it.increment(error)) {
-        entries.push_back({Utf8ToGbk(it->path().filename().string()), it->is_directory(error)});
+        entries.push_back({Utf8ToGb18030(it->path().filename().string()), it->is_directory(error)});
     }
     std::ranges::sort(entries, {}, &FolderEntry::name);
     return entries;

@@ -1,5 +1,7 @@
 // The core builds paths as GBK text with '\' separators, as books are
-// prepared on a platform that works so. These map them onto the host.
+// prepared on a platform that works so. These map them onto the host. A
+// character of a host path that GBK lacks takes GB18030's four bytes in the
+// core (see text_encoding.h), so any host path survives the round trip.
 #pragma once
 
 #include <string>
@@ -14,14 +16,14 @@ namespace quendra {
 // neither way is kept as given (so the path can still be created).
 std::string HostPath(std::string_view gbkPath);
 
-// A host path (UTF-8, '/') in the core's form (GBK, '\').
+// A host path (UTF-8, '/') in the core's form (GBK or GB18030, '\').
 std::string CorePath(std::string_view hostPath);
 
 // A core path as the editor reads it in a message: GBK with '/'.
 std::string DisplayPath(std::string_view gbkPath);
 
 struct FolderEntry {
-    std::string name;  // GBK
+    std::string name;  // in the core's form, as CorePath gives it
     bool isFolder = false;
 };
 

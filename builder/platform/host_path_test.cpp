@@ -1,6 +1,7 @@
 #include "host_path.h"
 
 #include "test_support.h"
+#include "text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,28 @@ TEST(HostPath, ConvertsBeforeTurningBackslashes) {
     EXPECT_EQ(HostPath("\\no-such-folder-q\\乗\\a.txt"), HostName("/no-such-folder-q/乗/a.txt").string());
     EXPECT_EQ(CorePath(HostName("/tmp/乗/b").string()), "\\tmp\\乗\\b");
     EXPECT_EQ(DisplayPath("\\tmp\\乗\\b"), "/tmp/乗/b");
+}
+
+// Characters GBK lacks take GB18030's four bytes in the core and come back
+// whole; the path's own message form names them too.
+TEST(HostPath, AnyHostPathSurvivesTheCore) {
+    TempFolder temp;
+    // Names outside GBK are built out of the assertions, whose text the
+    // compiler would have to put into GBK.
+    const std::filesystem::path folder = temp.path() / reinterpret_cast<const char*>(u8"작업 폴더😀");
+    const std::filesystem::path korean = folder / reinterpret_cast<const char*>(u8"목록🙂.xls");
+    const std::filesystem::path chinese = folder / HostName("目录.xls");
+    std::filesystem::create_directory(folder);
+    WriteFile(korean, "");
+    WriteFile(chinese, "");
+
+    const std::string core = CorePath(folder.string());
+    EXPECT_EQ(HostPath(core), folder.string());
+    EXPECT_EQ(GbkToUtf8(DisplayPath(core)), folder.string());
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(core)) names.push_back(HostPath(core + "\\" + entry.name));
+    const std::vector<std::string> expected{korean.string(), chinese.string()};  // 0x83... before 0xC4...
+    EXPECT_EQ(names, expected);
 }
 
 TEST(HostPath, MissingComponentsAreFoundWithoutRegardToAsciiCase) {

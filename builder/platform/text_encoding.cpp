@@ -2,11 +2,23 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
 namespace quendra {
 namespace {
+
+// What stands in the output for a sequence that the converter refuses.
+struct Replacement {
+    size_t inputBytes;
+    std::string_view text;
+};
+
+constexpr std::string_view kDefaultCharacter = "?";
+// The one character that GBK holds in a single byte and GB18030 in two.
+constexpr std::string_view kEuroGbk = "\x80";
+constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";
 
 // One converter per direction and thread, opened on first use; iconv_open is
 // far too slow to pay for every cell of a workbook.
@@ -21,10 +33,10 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // skipBad(in, left) tells how many input bytes make the unconvertible
-    // character at `in`; each such character becomes one '?'.
-    template <typename SkipBad>
-    std::string Convert(const char* in, size_t left, SkipBad skipBad) {
+    // replace(in, left) tells how many input bytes make the unconvertible
+    // character at `in` and what stands for it.
+    template <typename Replace>
+    std::string Convert(const char* in, size_t left, Replace replace) {
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         std::string out(left * 2 + 16, '\0');
         char* input = const_cast<char*>(in);
@@ -40,11 +52,12 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL (a sequence cut off at the end): replace it.
-            size_t skip = std::min(left, skipBad(input, left));
+            Replacement replacement = replace(input, left);
+            size_t skip = std::min(left, replacement.inputBytes);
             input += skip;
             left -= skip;
-            if (done == out.size()) out.resize(out.size() * 2);
-            out[done++] = '?';
+            if (out.size() - done < replacement.text.size()) out.resize(out.size() * 2 + replacement.text.size());
+            done += replacement.text.copy(out.data() + done, replacement.text.size());
             iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         }
         out.resize(done);
@@ -55,24 +68,42 @@ private:
     iconv_t handle_;
 };
 
-size_t Utf8SequenceLength(const char* in, size_t left) {
+Replacement BadUtf8Character(const char* in, size_t left) {
     auto lead = static_cast<unsigned char>(in[0]);
     size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     size_t i = 1;
     while (i < length && i < left && (static_cast<unsigned char>(in[i]) & 0xC0) == 0x80) ++i;
-    return i;
+    return {i, kDefaultCharacter};
 }
 
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
-    thread_local Converter converter("UTF-8", "GBK");
-    return converter.Convert(gbk.data(), gbk.size(), [](const char*, size_t) { return size_t{1}; });
+    // GB18030 reads every GBK character as GBK does, except the euro sign's
+    // single byte, which it refuses.
+    thread_local Converter converter("UTF-8", "GB18030");
+    return converter.Convert(gbk.data(), gbk.size(), [](const char* in, size_t) {
+        return in[0] == kEuroGbk[0] ? Replacement{1, kEuroUtf8} : Replacement{1, kDefaultCharacter};
+    });
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
     thread_local Converter converter("GBK", "UTF-8");
-    return converter.Convert(utf8.data(), utf8.size(), Utf8SequenceLength);
+    return converter.Convert(utf8.data(), utf8.size(), BadUtf8Character);
+}
+
+std::string Utf8ToGb18030(std::string_view utf8) {
+    thread_local Converter converter("GB18030", "UTF-8");
+    // The euro sign keeps its GBK byte, so that a GBK path maps to itself.
+    std::string gbk;
+    for (std::size_t start = 0;;) {
+        std::size_t euro = utf8.find(kEuroUtf8, start);
+        std::string_view piece = utf8.substr(start, euro - start);
+        gbk += converter.Convert(piece.data(), piece.size(), BadUtf8Character);
+        if (euro == std::string_view::npos) return gbk;
+        gbk += kEuroGbk;
+        start = euro + kEuroUtf8.size();
+    }
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16) {
@@ -82,7 +113,7 @@ std::string Utf16ToGbk(std::u16string_view utf16) {
         // A high surrogate followed by a low one is one character.
         auto unit = static_cast<unsigned char>(in[1]);
         bool pair = (unit & 0xFC) == 0xD8 && left >= 4 && (static_cast<unsigned char>(in[3]) & 0xFC) == 0xDC;
-        return size_t{pair ? 4u : 2u};
+        return Replacement{pair ? 4u : 2u, kDefaultCharacter};
     });
 }
 

@@ -28,6 +28,39 @@ TEST(TextEncoding, BrokenInputIsReplacedNotDropped) {
     EXPECT_EQ(Utf16ToGbk(std::u16string(1, u'\xD800') + u"z"), "?z");  // lone surrogate
 }
 
+// Paths: every GBK character keeps its bytes, every other character takes
+// GB18030's four (lead, digit, lead, digit).
+TEST(TextEncoding, EveryGbkCharacterIsItsOwnPathForm) {
+    int characters = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string gbk{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = GbkToUtf8(gbk);
+            if (Utf8ToGbk(utf8) != gbk) continue;  // not a GBK character
+            ++characters;
+            ASSERT_EQ(Utf8ToGb18030(utf8), gbk) << lead << " " << trail;
+        }
+    }
+    EXPECT_EQ(characters, 21791);  // every two-byte character of the code page
+    EXPECT_EQ(Utf8ToGb18030(GbkToUtf8("\x80")), "\x80");  // the euro sign, one byte in GBK
+    EXPECT_EQ(Utf8ToGb18030(Utf8(u8"a€b")), "a\x80" "b");
+}
+
+TEST(TextEncoding, CharacterGbkLacksSurvivesAsFourBytesOfAPath) {
+    const std::string cases[] = {Utf8(u8"한"), Utf8(u8"😀"), Utf8(u8"🙂")};
+    for (const std::string& utf8 : cases) {
+        std::string path = Utf8ToGb18030(utf8);
+        ASSERT_EQ(path.size(), 4u) << utf8;
+        for (int i : {0, 2}) EXPECT_GE(static_cast<unsigned char>(path[i]), 0x81) << utf8;
+        for (int i : {1, 3}) EXPECT_TRUE(path[i] >= '0' && path[i] <= '9') << utf8;
+        EXPECT_EQ(GbkToUtf8(path), utf8);
+        EXPECT_EQ(Utf8ToGbk(utf8), "?") << "texts for the device stay GBK";
+    }
+    const std::string mixed = Utf8(u8"/tmp/작업 폴더😀/책\\목록.xls");
+    EXPECT_EQ(GbkToUtf8(Utf8ToGb18030(mixed)), mixed);
+    EXPECT_EQ(Utf8ToGb18030("a\xC3"), "a?");  // not UTF-8
+}
+
 TEST(TextEncoding, LongTextConvertsWhole) {
     std::string gbk;
     for (int i = 0; i < 10000; ++i) gbk += "汉a";
