@@ -103,6 +103,19 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
     return std::nullopt;
 }
 
+// Every step keeps its files in "all" below the working folder, which the
+// builder does not make. Without it each step would fail file by file; one
+// line that names the folder says it once. True when the folder is there.
+bool CheckAllFolder(const std::string& workDir) {
+    std::string allFolder = HostPath(workDir + "\\all");
+    std::error_code error;
+    if (std::filesystem::is_directory(allFolder, error)) return true;
+    bool exists = std::filesystem::exists(std::filesystem::symlink_status(allFolder, error));
+    std::fprintf(stderr, "quendra: %s %s; the steps keep their files in the folder \"all\" below the working folder\n",
+                 allFolder.c_str(), exists ? "is not a folder" : "does not exist");
+    return false;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -140,6 +153,7 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
         return kExitUsage;
     }
     AppState app(ui, CurrentWorkingFolder());
+    if (!CheckAllFolder(app.workDir)) return kExitEndedEarly;
     app.sheetPath = invocation.sheetPath.value_or("");
     app.coverPath = invocation.coverPath.value_or("");
     app.aidType = invocation.aidType;

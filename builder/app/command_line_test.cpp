@@ -1,18 +1,52 @@
 #include "command_line.h"
 
+#include "app_state.h"
+#include "file_routines.h"
+#include "host_path.h"
 #include "test_support.h"
+#include "text_encoding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace quendra {
 namespace {
 
 using testing::HostName;
+using testing::ReadFile;
 using testing::RecordingUserInterface;
+using testing::TempFolder;
 using testing::WorkingFolder;
 using testing::WriteFile;
+
+using Messages = std::vector<std::string>;
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Makes a folder the current one, the working folder of the steps, while it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(previous_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Copies the committed catalogue workbook to `target`, making its folders.
+void CopyCatalogueWorkbook(const std::filesystem::path& target) {
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(source) / "builder/catalogue/testdata/catalogue.xls", target);
+}
 
 struct Case {
     std::vector<std::string> args;
@@ -51,11 +85,6 @@ TEST(CommandLine, UsageListsEveryStepByCaptionAndName) {
 // working folder of the steps.
 class CommandLineRun : public ::testing::Test {
 protected:
-    CommandLineRun() : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder_.path());
-    }
-    ~CommandLineRun() override { std::filesystem::current_path(previous_); }
-
     void WriteCatalogue(std::string_view text) {
         WriteFile(folder_.AllFile("Tovin目录.txt"), text);
     }
@@ -67,10 +96,10 @@ protected:
     }
 
     RecordingUserInterface ui;
+    WorkingFolder folder_;
 
 private:
-    WorkingFolder folder_;
-    std::filesystem::path previous_;
+    CurrentFolder current_{folder_.path()};
 };
 
 TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {
@@ -94,6 +123,105 @@ TEST_F(CommandLineRun, AllRunsTheEditorsStepsInOrderAndStopsAtTheFirstThatEndsEa
 TEST_F(CommandLineRun, EmptyPathIsAnEmptyField) {
     EXPECT_EQ(Run({"--sheet", "", "--cover", "", "sheets"}), kExitEndedEarly);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"请选择需要处理的文件！"});
+}
+
+TEST_F(CommandLineRun, ExportOfTheCatalogueWorkbookGivesZero) {
+    CopyCatalogueWorkbook(folder_.path() / "book" / "catalogue.xls");
+    EXPECT_EQ(Run({"--sheet", "book/catalogue.xls", "sheets"}), kExitCompleted);
+    EXPECT_EQ(ui.messages, Messages{"OK"});
+    EXPECT_FALSE(ReadFile(folder_.AllFile("Tovin目录.txt")).empty());
+}
+
+TEST_F(CommandLineRun, RefusedWorkbookEndsTheStepWithoutOK) {
+    WriteFile(folder_.path() / "damaged.xls", "not a workbook");
+    for (const char* workbook : {"missing.xls", "damaged.xls"}) {
+        ui.messages.clear();
+        EXPECT_EQ(Run({"--sheet", workbook, "sheets"}), kExitEndedEarly) << workbook;
+        ASSERT_EQ(ui.messages.size(), 1u) << workbook;
+        EXPECT_TRUE(ui.messages[0].starts_with("cannot open workbook ")) << ui.messages[0];
+    }
+}
+
+// The step shows all its messages, as in the dialog, and then counts as
+// ended early; no later step runs.
+TEST_F(CommandLineRun, OutputThatCannotBeCreatedGivesOneAfterTheStepsMessagesAndStopsThere) {
+    CopyCatalogueWorkbook(folder_.path() / "catalogue.xls");
+    std::filesystem::create_directory(folder_.AllFile("Tovin目录.txt"));
+    const Messages expected{"not create " + DisplayPath(AllFilePath(CurrentWorkingFolder(), "Tovin目录.txt")), "OK"};
+    for (const char* last : {"sheets", "docs"}) {
+        ui.messages.clear();
+        EXPECT_EQ(Run({"--sheet", "catalogue.xls", "sheets", last}), kExitEndedEarly);
+        EXPECT_EQ(ui.messages, expected);
+    }
+    ui.messages.clear();
+    EXPECT_EQ(Run({"--sheet", "catalogue.xls", "all"}), kExitEndedEarly);
+    EXPECT_EQ(ui.messages, expected);
+}
+
+// A working folder and a workbook with characters that GBK lacks: the texts
+// come out as from plain names.
+TEST(CommandLineHostPaths, KoreanAndEmojiNamesReachTheTexts) {
+    auto exportTexts = [](const std::string& workingFolder, const std::string& workbook) {
+        TempFolder temp;
+        std::filesystem::path work = temp.path() / workingFolder;
+        std::filesystem::create_directories(work / "all");
+        CopyCatalogueWorkbook(temp.path() / workbook);
+        CurrentFolder current(work);
+        RecordingUserInterface ui;
+        ::testing::internal::CaptureStderr();
+        int status = RunCommandLine({"--sheet", (temp.path() / workbook).string(), "sheets"}, ui);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, kExitCompleted) << workbook;
+        EXPECT_EQ(ui.messages, Messages{"OK"}) << (ui.messages.empty() ? "" : ui.messages[0]);
+        return std::pair{ReadFile(work / "all" / HostName("Tovin目录.txt")),
+                         ReadFile(work / "all" / HostName("目录内容.txt"))};
+    };
+    auto plain = exportTexts("work", "book/catalogue.xls");
+    EXPECT_FALSE(plain.first.empty());
+    // Korean, a blank and emoji, none of which GBK holds (kept out of the
+    // assertion, whose text the compiler would have to put into GBK).
+    const std::string workingFolder = Utf8(u8"작업 폴더😀");
+    const std::string workbook = Utf8(u8"책🙂/목록😀.xls");
+    EXPECT_EQ(exportTexts(workingFolder, workbook), plain);
+}
+
+TEST_F(CommandLineRun, MessageNamesAPathGbkCannotHoldWhole) {
+    const std::string missing = (std::filesystem::current_path() / Utf8(u8"책🙂.xls")).string();
+    EXPECT_EQ(Run({"--sheet", missing, "sheets"}), kExitEndedEarly);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(GbkToUtf8(ui.messages[0]).find(missing + ":"), std::string::npos) << GbkToUtf8(ui.messages[0]);
+}
+
+// "all" is looked for before any step runs.
+TEST(CommandLineWithoutAll, SaysSoInOneLineNamingTheFolder) {
+    struct AllCase {
+        const char* prepare;  // what stands in the working folder
+        const char* says;
+    };
+    const AllCase cases[] = {{"nothing", "does not exist"}, {"file", "is not a folder"}};
+    for (const AllCase& c : cases) {
+        TempFolder folder;
+        if (std::string_view(c.prepare) == "file") WriteFile(folder.path() / "all", "");
+        CurrentFolder current(folder.path());
+        RecordingUserInterface ui;
+        ::testing::internal::CaptureStderr();
+        int status = RunCommandLine({"docs"}, ui);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, kExitEndedEarly) << c.prepare;
+        EXPECT_TRUE(ui.messages.empty()) << "no step runs";
+        EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+        EXPECT_NE(said.find((std::filesystem::current_path() / "all").string() + " " + c.says), std::string::npos)
+            << said;
+    }
+}
+
+TEST(CommandLineWithoutAll, AllInOtherCaseIsTheFolder) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "All");
+    WriteFile(folder.path() / "All" / HostName("Tovin目录.txt"), "header\r\n");
+    CurrentFolder current(folder.path());
+    RecordingUserInterface ui;
+    EXPECT_EQ(RunCommandLine({"docs"}, ui), kExitCompleted);
 }
 
 }  // namespace

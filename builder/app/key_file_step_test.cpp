@@ -40,9 +40,33 @@ TEST_F(KeyFileStepTest, RebuildsTheKeyOfTheEntryAtTheGivenOffset) {
     EXPECT_EQ(ReadFile(folder.AllFile("a.key")), ReadFile(folder.AllFile("clip.key")));
 }
 
-TEST_F(KeyFileStepTest, EndsWithItsMessageWhateverCameOfIt) {
-    EXPECT_EQ(RunCommandLine({"test", "--package", "missing.qvsx"}, ui), kExitCompleted);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Add File HeadOK"});
+// The step's message stands whatever came of it; the exit status tells.
+TEST_F(KeyFileStepTest, APackageWithoutTheEntryEndsTheStepEarly) {
+    testing::WriteFile(folder.path() / "short.qvsx", std::string(kEntryBodyOffset - 1, 'x'));
+    testing::WriteFile(folder.path() / "whole.qvsx", std::string(kEntryBodyOffset, 'x'));
+    const std::vector<std::string> cases[] = {
+        {{"test", "--package", "missing.qvsx"}},
+        {{"test", "--package", "short.qvsx"}},                         // one byte short of the random block
+        {{"test", "--package", "whole.qvsx", "--entry-offset", "1"}},  // the block runs past the end
+        {{"test", "--package", "all"}},                                 // a folder, not a package
+    };
+    for (const std::vector<std::string>& args : cases) {
+        ui.messages.clear();
+        EXPECT_EQ(RunCommandLine(args, ui), kExitEndedEarly) << args[2];
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Add File HeadOK"}) << args[2];
+        EXPECT_FALSE(std::filesystem::exists(folder.AllFile("a.key"))) << args[2];
+    }
+    EXPECT_EQ(RunCommandLine({"test", "--package", "whole.qvsx"}, ui), kExitCompleted);
+}
+
+TEST_F(KeyFileStepTest, AKeyFileThatCannotBeCreatedEndsTheStepEarly) {
+    testing::WriteFile(folder.path() / "whole.qvsx", std::string(kEntryBodyOffset, 'x'));
+    std::filesystem::create_directory(folder.AllFile("a.key"));
+    EXPECT_EQ(RunCommandLine({"test", "--package", "whole.qvsx"}, ui), kExitEndedEarly);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_TRUE(ui.messages[0].starts_with("not create ")) << ui.messages[0];
+    EXPECT_EQ(ui.messages[1], "新建文件失败!");
+    EXPECT_EQ(ui.messages[2], "Add File HeadOK");
 }
 
 TEST_F(KeyFileStepTest, EntryOffsetMustBeANumber) {

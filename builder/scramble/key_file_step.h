@@ -7,7 +7,8 @@
 namespace quendra {
 
 // Runs on app.packagePath and app.entryOffset and ends with "Add File HeadOK"
-// whatever came of it.
+// whatever came of it; ends early when the package cannot be read or holds
+// no whole random block at that offset.
 StepOutcome OnTest(AppState& app);
 
 }  // namespace quendra
