@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace quendra {
 namespace {
 
@@ -106,12 +108,16 @@ TEST_F(GuessListTest, AWordTooLongForItsLengthFieldIsLeftOut) {
 TEST_F(GuessListTest, RecordsEndWhereTheirOffsetNoLongerFits24Bits) {
     // Records of 60,003 bytes: the 280th starts at 16,740,837, the 281st would start past 0xFFFFFF.
     std::string text;
-    for (int i = 0; i < 282; ++i) text += std::string(60000, static_cast<char>('a' + i % 26)) + "\r\n";
+    for (int i = 100; i < 382; ++i) text += std::to_string(i) + std::string(59997, 'w') + "\r\n";
     Build(text);
     EXPECT_EQ(
         ui_.messages,
         Messages{"\"Guess.bin\" reaches 16 MiB: the last 2 words in sorted order are left out of the guess list"});
-    EXPECT_EQ(Words().size(), 280u);
+    std::string index = All("Guess.ind");
+    ASSERT_EQ(index.size(), 3u + 3 * 280);
+    EXPECT_EQ(index.substr(0, 3), LittleEndian24(280));
+    EXPECT_EQ(index.substr(3 + 3 * 279), LittleEndian24(279 * 60003));
+    EXPECT_EQ(std::filesystem::file_size(folder_.AllFile("Guess.bin")), 280u * 60003);
 }
 
 }  // namespace
