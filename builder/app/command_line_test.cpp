@@ -120,6 +120,12 @@ TEST_F(CommandLineRun, AllRunsTheEditorsStepsInOrderAndStopsAtTheFirstThatEndsEa
     EXPECT_EQ(ui.messages, std::vector<std::string>{"请选择需要处理的文件！"});
 }
 
+TEST_F(CommandLineRun, VocabularyStepRunsByCaptionOrName) {
+    WriteCatalogue("header\r\n");
+    EXPECT_EQ(Run({"vocabulary", reinterpret_cast<const char*>(u8"词汇文件处理")}), kExitCompleted);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"OK", "OK"}));
+}
+
 TEST_F(CommandLineRun, EmptyPathIsAnEmptyField) {
     EXPECT_EQ(Run({"--sheet", "", "--cover", "", "sheets"}), kExitEndedEarly);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"请选择需要处理的文件！"});

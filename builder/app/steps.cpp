@@ -2,6 +2,7 @@
 
 #include "docs_to_text.h"
 #include "key_file_step.h"
+#include "process_vocabulary.h"
 #include "sheet_to_text.h"
 
 #include <array>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::array kSteps{
     StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
+    StepInfo{"词汇文件处理", "vocabulary", true, OnProcessVocabulary},
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
     StepInfo{"test", "test", false, OnTest},
 };

@@ -3,23 +3,11 @@
 #include "gbk_path.h"
 #include "host_path.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace quendra {
 namespace {
 
 // The path field holds at most this many bytes.
 constexpr std::size_t kMaxSheetPathBytes = 999;
-
-// True when the text from the path's last '.' on is ".xls" in any case.
-bool HasXlsExtension(std::string_view path) {
-    std::size_t dot = FindLastCharacter(path, '.');
-    if (dot == std::string_view::npos) return false;
-    return std::ranges::equal(path.substr(dot), std::string_view(".xls"), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
 
 }  // namespace
 
@@ -31,7 +19,7 @@ StepOutcome OnSheetToText(AppState& app, const WorkbookOpener& open) {
         app.ui.ShowMessage("请选择需要处理的文件！");
         return StepOutcome::kEndedEarly;
     }
-    if (!HasXlsExtension(path)) {
+    if (!HasExtension(path, ".xls")) {
         waitCursor.End();
         app.ui.ShowMessage("输入的文件不是xls的扩展名的Excel文件！");
         return StepOutcome::kEndedEarly;

@@ -1,5 +1,7 @@
 #include "gbk_path.h"
 
+#include <algorithm>
+
 namespace quendra {
 
 std::size_t FindLastCharacter(std::string_view text, char c) {
@@ -23,6 +25,13 @@ std::string_view FileNameOf(std::string_view path) {
 
 std::string_view WithoutExtension(std::string_view name) {
     return name.substr(0, FindLastCharacter(name, '.'));
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+    std::size_t dot = FindLastCharacter(name, '.');
+    if (dot == std::string_view::npos) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::ranges::equal(name.substr(dot), extension, {}, lower, lower);
 }
 
 }  // namespace quendra

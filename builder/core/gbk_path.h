@@ -20,4 +20,8 @@ std::string_view FileNameOf(std::string_view path);
 // The name up to, not including, its last '.'; the whole name without one.
 std::string_view WithoutExtension(std::string_view name);
 
+// True when the text from the name's last '.' on equals `extension` (".xls")
+// without regard to the case of ASCII letters.
+bool HasExtension(std::string_view name, std::string_view extension);
+
 }  // namespace quendra

@@ -45,5 +45,15 @@ TEST(GbkPath, FindsTheLastCharacterOnly) {
     EXPECT_EQ(FindLastCharacter("\\\xB6", '\\'), 0u);
 }
 
+TEST(GbkPath, ExtensionFromTheLastDotInAnyCase) {
+    EXPECT_TRUE(HasExtension("a.XLS", ".xls"));
+    EXPECT_TRUE(HasExtension("unit.1.xls", ".xls"));
+    EXPECT_TRUE(HasExtension("\xB6\x5C.Mp3", ".mp3"));
+    EXPECT_FALSE(HasExtension("a.xlsx", ".xls"));
+    EXPECT_FALSE(HasExtension("a.xls.1", ".xls"));
+    EXPECT_FALSE(HasExtension("xls", ".xls"));
+    EXPECT_FALSE(HasExtension("a.gif", ".mp3"));
+}
+
 }  // namespace
 }  // namespace quendra

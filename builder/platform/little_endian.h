@@ -38,10 +38,15 @@ inline std::string LittleEndian16(uint16_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }
 
-inline std::string LittleEndian32(uint32_t value) {
-    std::string bytes(4, '\0');
+// The low `size` bytes of the value.
+inline std::string LittleEndianBytes(uint32_t value, size_t size) {
+    std::string bytes(size, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(value >> (8 * i));
     return bytes;
 }
+
+inline std::string LittleEndian24(uint32_t value) { return LittleEndianBytes(value, 3); }
+
+inline std::string LittleEndian32(uint32_t value) { return LittleEndianBytes(value, 4); }
 
 }  // namespace quendra

@@ -1,0 +1,62 @@
+#include "guess_list.h"
+
+#include "little_endian.h"
+#include "text_fields.h"
+
+#include <algorithm>
+
+namespace quendra {
+namespace {
+
+constexpr std::size_t kMaxWordBytes = 0xFFFE;         // the length field counts the NUL too
+constexpr std::uint32_t kMaxRecordOffset = 0xFFFFFF;  // 24-bit offsets in the index
+
+unsigned char FoldedByte(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Byte by byte after folding 'A' to 'Z' alone; a word before its longer continuations.
+bool SortsBefore(std::string_view a, std::string_view b) {
+    return std::ranges::lexicographical_compare(a, b, {}, FoldedByte, FoldedByte);
+}
+
+// The words of "Guess.txt" that fit a record, in their order there.
+std::vector<std::string_view> WordsThatFit(UserInterface& ui, std::string_view text) {
+    std::vector<std::string_view> words = CompleteLines(text);
+    for (std::size_t line = 0; line < words.size(); ++line) {
+        if (words[line].size() > kMaxWordBytes) {
+            ui.ShowMessage("\"Guess.txt\" line " + std::to_string(line + 1) +
+                           ": a word of more than 65534 bytes is left out of the guess list");
+        }
+    }
+    std::erase_if(words, [](std::string_view word) { return word.size() > kMaxWordBytes; });
+    return words;
+}
+
+}  // namespace
+
+void BuildGuessList(AppState& app, OutputFile index, OutputFile list) {
+    std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, "Guess.txt");
+    if (!text) return;
+    std::vector<std::string_view> words = WordsThatFit(app.ui, text->view());
+    std::ranges::stable_sort(words, SortsBefore);
+    std::string offsets;
+    std::uint32_t count = 0;
+    for (std::string_view word : words) {
+        if (list.Position() > kMaxRecordOffset) {
+            app.ui.ShowMessage("\"Guess.bin\" reaches 16 MiB: the last " + std::to_string(words.size() - count) +
+                               " words in sorted order are left out of the guess list");
+            break;
+        }
+        offsets += LittleEndian24(static_cast<std::uint32_t>(list.Position()));
+        list.Write(LittleEndian16(static_cast<std::uint16_t>(word.size() + 1)));
+        list.Write(word);
+        list.Write("\0", 1);
+        ++count;
+    }
+    index.Write(LittleEndian24(count));
+    index.Write(offsets);
+}
+
+}  // namespace quendra

@@ -1,0 +1,98 @@
+#include "process_vocabulary.h"
+
+#include "gbk_path.h"
+#include "guess_list.h"
+#include "text_fields.h"
+
+#include <array>
+
+namespace quendra {
+namespace {
+
+constexpr std::size_t kWorkbookNameField = 9;  // catalogue column J
+
+// The eight part files of the step, created empty.
+struct VocabularyParts {
+    VocabularyMediaFiles sounds;
+    VocabularyMediaFiles pictures;
+    WordBankFiles wordBank;
+    OutputFile guessList;
+    OutputFile guessIndex;
+};
+
+std::optional<VocabularyParts> CreateParts(AppState& app) {
+    constexpr std::array kNames{"mp3.dat",     "mp3.txt",     "gif.dat",   "gif.txt",
+                                "EngWord.bin", "EngWord.ind", "Guess.bin", "Guess.ind"};
+    constexpr std::size_t kMediaFileCount = 4;  // a failure among these adds "新建文件失败!"
+    std::vector<OutputFile> files;
+    files.reserve(kNames.size());
+    for (std::string_view name : kNames) {
+        std::optional<OutputFile> file = CreateAllFile(app.ui, app.workDir, name);
+        if (!file) {
+            if (files.size() < kMediaFileCount) app.ui.ShowMessage("新建文件失败!");
+            return std::nullopt;
+        }
+        files.push_back(std::move(*file));
+    }
+    auto next = [&files, taken = std::size_t{0}]() mutable { return std::move(files[taken++]); };
+    // Braced initialisers run in order, so the files go where their names say.
+    return VocabularyParts{{next(), next()}, {next(), next()}, {next(), next()}, next(), next()};
+}
+
+// Column J of the first catalogue row that fills it; the header line is skipped.
+std::optional<std::string_view> VocabularyWorkbookName(std::string_view catalogue) {
+    std::vector<std::string_view> lines = CompleteLines(catalogue);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string_view name = FieldAt(SplitFields(lines[i], '\t'), kWorkbookNameField);
+        if (!name.empty()) return name;
+    }
+    return std::nullopt;
+}
+
+// "words" and "words.xlsx" get ".xls" appended; "words.XLS" stays.
+std::string CompleteWorkbookName(std::string_view name) {
+    std::string complete(name);
+    if (!HasExtension(name, ".xls")) complete += ".xls";
+    return complete;
+}
+
+}  // namespace
+
+void PackVocabulary(AppState& app, std::string_view vocabularyFolder, VocabularyMediaFiles sounds,
+                    VocabularyMediaFiles pictures, WordBankFiles wordBank) {
+    PackVocabularyMediaFolder(app, vocabularyFolder, kVocabularySounds, std::move(sounds));
+    PackVocabularyMediaFolder(app, vocabularyFolder, kVocabularyPictures, std::move(pictures));
+    BuildWordBank(app, std::move(wordBank));
+    ScrambleWordBank(app);
+}
+
+StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
+    std::optional<VocabularyParts> parts = CreateParts(app);
+    if (!parts) return StepOutcome::kEndedEarly;
+    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, "Tovin目录.txt");
+    if (!catalogue) {
+        app.ui.ShowMessage("打开文件失败!");
+        return StepOutcome::kEndedEarly;
+    }
+    std::optional<std::string_view> workbookName = VocabularyWorkbookName(catalogue->view());
+    if (!workbookName) {
+        parts.reset();
+        app.ui.ShowMessage("OK");
+        return StepOutcome::kCompleted;
+    }
+    std::string vocabularyFolder = SpreadsheetFolder(app.sheetPath) + "\\词汇\\";
+    std::string workbookPath = vocabularyFolder + CompleteWorkbookName(*workbookName);
+    if (RefuseLongPath(app.ui, workbookPath)) return StepOutcome::kEndedEarly;
+    WaitCursor waitCursor(app.ui);
+    if (ExportVocabularyWorkbook(app, workbookPath, "词汇.txt", open) == ExportOutcome::kStepEnded) {
+        return StepOutcome::kEndedEarly;
+    }
+    PackVocabulary(app, vocabularyFolder, std::move(parts->sounds), std::move(parts->pictures),
+                   std::move(parts->wordBank));
+    BuildGuessList(app, std::move(parts->guessIndex), std::move(parts->guessList));
+    waitCursor.End();
+    app.ui.ShowMessage("OK");
+    return StepOutcome::kCompleted;
+}
+
+}  // namespace quendra

@@ -1,0 +1,26 @@
+// The word bank "EngWord.bin": one record per line of "词汇.txt", holding the
+// offsets of the line's two sounds and its picture and the line's text from
+// column C on; its index "EngWord.ind"; "File.err", the media names that
+// were not found; and "Guess.txt", the words of the guess list.
+#pragma once
+
+#include "app_state.h"
+#include "file_routines.h"
+
+namespace quendra {
+
+// The word bank and its index, created empty.
+struct WordBankFiles {
+    OutputFile bank;
+    OutputFile index;
+};
+
+// Looks the media names up in "mp3.txt" and "gif.txt", which must be
+// written and closed already, and closes every file it writes.
+void BuildWordBank(AppState& app, WordBankFiles files);
+
+// Scrambles each record of "EngWord.bin" after its length field with one
+// mask, chosen by the record's offset.
+void ScrambleWordBank(AppState& app);
+
+}  // namespace quendra

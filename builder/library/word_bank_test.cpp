@@ -1,0 +1,148 @@
+#include "word_bank.h"
+
+#include "device_values.h"
+#include "host_path.h"
+#include "little_endian.h"
+#include "tarvix.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace quendra {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::WorkingFolder;
+using testing::WriteFile;
+
+using Messages = std::vector<std::string>;
+
+std::string I32(std::int32_t value) { return LittleEndian32(static_cast<std::uint32_t>(value)); }
+
+class WordBankTest : public ::testing::Test {
+protected:
+    WordBankTest() {
+        WriteFile(folder_.AllFile("mp3.txt"), "Apple\t0\r\nbee\t57\r\n");
+        WriteFile(folder_.AllFile("gif.txt"), "cat\t0\r\n");
+    }
+
+    void Build(std::string_view vocabulary) {
+        WriteFile(folder_.AllFile("词汇.txt"), vocabulary);
+        BuildWithoutVocabulary();
+    }
+    void BuildWithoutVocabulary() {
+        std::optional<OutputFile> bank = CreateAllFile(ui_, app_.workDir, "EngWord.bin");
+        std::optional<OutputFile> index = CreateAllFile(ui_, app_.workDir, "EngWord.ind");
+        BuildWordBank(app_, {std::move(*bank), std::move(*index)});
+    }
+    std::string All(std::string_view name) const { return ReadFile(folder_.AllFile(name)); }
+
+    WorkingFolder folder_;
+    RecordingUserInterface ui_;
+    AppState app_{ui_, folder_.CorePath()};
+};
+
+TEST_F(WordBankTest, OneRecordPerLineWithTheOffsetsAndTheTextFromColumnC) {
+    Build(
+        "*\tApple.mp3\tcat.gif\tbee\t0\tcat\t\t\t\t\t\r\n"
+        "\tbee\t\t\t12\tbee\t[bi:]\t蜜蜂\th\tj\tk\r\n");
+    EXPECT_EQ(ui_.messages, Messages{});
+    // "0\tcat" and five TABs: 10 bytes of text, so L = 12 + 10 + 1.
+    std::string first = LittleEndian32(23) + I32(0) + I32(0) + I32(57) + std::string("0\tcat\t\t\t\t\t\0", 11);
+    std::string secondText = "12\tbee\t[bi:]\t蜜蜂\th\tj\tk";
+    std::string second = LittleEndian32(static_cast<std::uint32_t>(12 + secondText.size() + 1)) + I32(57) + I32(-1) +
+                         I32(-1) + secondText + '\0';
+    EXPECT_EQ(All("EngWord.bin"), first + second);
+    EXPECT_EQ(All("EngWord.ind"), LittleEndian32(2) + LittleEndian32(0) + LittleEndian32(27));
+    EXPECT_EQ(All("Guess.txt"), "cat\r\n");
+    EXPECT_EQ(All("File.err"), "");
+}
+
+TEST_F(WordBankTest, NamesNotFoundGoToFileErrInLineOrderAndFIL) {
+    Build(
+        "\tapple\tcat.mp3\tApple.wav\t0\tw1\t\t\t\t\t\r\n"
+        "\t\t\t\t0\tw2\t\t\t\t\t\r\n"  // empty cells are no names
+        "\tcat.gif\tdog\t\t0\tw3\t\t\t\t\t\r\n");
+    EXPECT_EQ(All("File.err"), "apple\r\ncat.mp3\r\nApple.wav\r\ncat.gif\r\ndog\r\n");
+}
+
+TEST_F(WordBankTest, GuessWordsAreColumnDOfTheLinesWithColumnM) {
+    Build(
+        "x\t\t\t\t0\tone\t\t\t\t\t\r\n"
+        "\t\t\t\t0\ttwo\t\t\t\t\t\r\n"
+        " \t\t\t\t0\tthree\t\t\t\t\t\r\n"
+        "\t\t\t\t0\tlast\t\t\t\t\t");  // without its line end: not read
+    EXPECT_EQ(All("Guess.txt"), "one\r\nthree\r\n");
+    EXPECT_EQ(All("EngWord.ind").substr(0, 4), LittleEndian32(3));
+}
+
+TEST_F(WordBankTest, AShortLineStillGivesItsRecordSoThatWordNumbersStay) {
+    Build("*\r\n\r\n");
+    std::string empty = LittleEndian32(13) + I32(-1) + I32(-1) + I32(-1) + std::string(1, '\0');
+    EXPECT_EQ(All("EngWord.bin"), empty + empty);
+    EXPECT_EQ(All("Guess.txt"), "\r\n");  // an empty word
+}
+
+TEST_F(WordBankTest, NoLinesGiveAnEmptyBankAndACountOfZero) {
+    Build("");
+    EXPECT_EQ(All("EngWord.bin"), "");
+    EXPECT_EQ(All("EngWord.ind"), LittleEndian32(0));
+    EXPECT_EQ(All("File.err"), "");
+    EXPECT_EQ(All("Guess.txt"), "");
+    EXPECT_EQ(ui_.messages, Messages{});
+}
+
+TEST_F(WordBankTest, WithoutTheVocabularyTextNothingIsWrittenOrRewritten) {
+    WriteFile(folder_.AllFile("File.err"), "old");
+    WriteFile(folder_.AllFile("Guess.txt"), "old\r\n");
+    BuildWithoutVocabulary();
+    EXPECT_EQ(ui_.messages, Messages{"not open " + DisplayPath(folder_.CorePath() + "\\all\\词汇.txt")});
+    EXPECT_EQ(All("EngWord.bin"), "");
+    EXPECT_EQ(All("EngWord.ind"), "");
+    EXPECT_EQ(All("File.err"), "old");
+    EXPECT_EQ(All("Guess.txt"), "old\r\n");
+}
+
+TEST_F(WordBankTest, AnUncreatableFileErrLeavesTheCountAloneAndGuessTxtUntouched) {
+    std::filesystem::create_directory(folder_.AllFile("File.err"));
+    WriteFile(folder_.AllFile("Guess.txt"), "old\r\n");
+    Build("*\t\t\t\t0\tw\t\t\t\t\t\r\n");
+    EXPECT_EQ(ui_.messages, Messages{"not create " + DisplayPath(folder_.CorePath() + "\\all\\File.err")});
+    EXPECT_EQ(All("EngWord.bin"), "");
+    EXPECT_EQ(All("EngWord.ind"), LittleEndian32(0));
+    EXPECT_EQ(All("Guess.txt"), "old\r\n");
+}
+
+TEST_F(WordBankTest, ScramblingGivesEachRecordOneMaskAndLeavesItsLengthPlain) {
+    std::string vocabulary;
+    for (int i = 0; i < 40; ++i)
+        vocabulary += "\tApple\t\t\t" + std::to_string(i) + "\tword number " + std::to_string(i) + "\t\t\t\t\t\r\n";
+    Build(vocabulary);
+    std::string plain = All("EngWord.bin");
+    ScrambleWordBank(app_);
+    std::string scrambled = All("EngWord.bin");
+    ASSERT_EQ(scrambled.size(), plain.size());
+    std::string index = All("EngWord.ind");
+    std::set<char> masks;
+    for (std::uint32_t k = 0; k < ReadU32At(index, 0); ++k) {
+        std::uint32_t offset = ReadU32At(index, 4 + 4 * k);
+        std::uint32_t length = ReadU32At(plain, offset);
+        EXPECT_EQ(ReadU32At(scrambled, offset), length);
+        char mask = static_cast<char>(plain[offset + 4] ^ scrambled[offset + 4]);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            ASSERT_EQ(static_cast<char>(plain[offset + 4 + i] ^ scrambled[offset + 4 + i]), mask) << k << " " << i;
+        }
+        std::string payload = scrambled.substr(offset + 4, length);
+        EncodePageIndex(offset, kScrambleKey, reinterpret_cast<std::uint8_t*>(payload.data()), length);
+        EXPECT_EQ(payload, plain.substr(offset + 4, length));
+        masks.insert(mask);
+    }
+    EXPECT_GT(masks.size(), 1u) << "the mask follows the record's offset";
+}
+
+}  // namespace
+}  // namespace quendra
