@@ -1,9 +1,11 @@
 #include "command_line.h"
 
+#include "host_path.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace quendra {
@@ -67,9 +69,9 @@ protected:
     }
 
     RecordingUserInterface ui;
+    WorkingFolder folder_;
 
 private:
-    WorkingFolder folder_;
     std::filesystem::path previous_;
 };
 
@@ -89,6 +91,20 @@ TEST_F(CommandLineRun, AllRunsTheEditorsStepsInOrderAndStopsAtTheFirstThatEndsEa
     WriteCatalogue("header\r\n");
     EXPECT_EQ(Run({"all"}), kExitEndedEarly);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"请选择需要处理的文件！"});
+}
+
+// A text on a full disk: the failed write is reported with the file's path
+// before the step's end message, and the step counts as ended early.
+TEST_F(CommandLineRun, AFailedWriteIsReportedBeforeOKAndGivesOne) {
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::filesystem::copy_file(std::filesystem::path(source) / "builder/catalogue/testdata/catalogue.xls",
+                               folder_.path() / "catalogue.xls");
+    std::filesystem::create_symlink("/dev/full", folder_.AllFile("Tovin目录.txt"));
+    EXPECT_EQ(Run({"--sheet", "catalogue.xls", "sheets"}), kExitEndedEarly);
+    std::string catalogueText = DisplayPath(folder_.CorePath() + "\\all\\Tovin目录.txt");
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + catalogueText, "OK"}));
+    EXPECT_EQ(ui.FileFailures(), 1);
 }
 
 TEST_F(CommandLineRun, EmptyPathIsAnEmptyField) {
