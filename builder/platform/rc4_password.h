@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct nettle_hash;
+
 namespace quendra {
 
 class Rc4PasswordKeys {
@@ -33,6 +35,9 @@ private:
     enum class Form { kRc4, kCryptoApi };
 
     Rc4PasswordKeys() = default;
+    static std::optional<Rc4PasswordKeys> ReadRc4(std::string_view header);
+    static std::optional<Rc4PasswordKeys> ReadCryptoApi(std::string_view header, HeaderProblem& problem);
+    const nettle_hash& Hash() const;  // MD5 for the RC4 form, SHA-1 for CryptoAPI
     std::vector<uint8_t> BlockKeyFrom(const std::vector<uint8_t>& passwordHash, uint32_t block) const;
 
     Form form_ = Form::kRc4;
