@@ -100,6 +100,7 @@ protected:
 
 private:
     CurrentFolder current_{folder_.path()};
+    std::filesystem::path previous_;
 };
 
 TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {
@@ -124,6 +125,20 @@ TEST_F(CommandLineRun, VocabularyStepRunsByCaptionOrName) {
     WriteCatalogue("header\r\n");
     EXPECT_EQ(Run({"vocabulary", reinterpret_cast<const char*>(u8"词汇文件处理")}), kExitCompleted);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"OK", "OK"}));
+}
+
+// A text on a full disk: the failed write is reported with the file's path
+// before the step's end message, and the step counts as ended early.
+TEST_F(CommandLineRun, AFailedWriteIsReportedBeforeOKAndGivesOne) {
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::filesystem::copy_file(std::filesystem::path(source) / "builder/catalogue/testdata/catalogue.xls",
+                               folder_.path() / "catalogue.xls");
+    std::filesystem::create_symlink("/dev/full", folder_.AllFile("Tovin目录.txt"));
+    EXPECT_EQ(Run({"--sheet", "catalogue.xls", "sheets"}), kExitEndedEarly);
+    std::string catalogueText = DisplayPath(folder_.CorePath() + "\\all\\Tovin目录.txt");
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + catalogueText, "OK"}));
+    EXPECT_EQ(ui.FileFailures(), 1);
 }
 
 TEST_F(CommandLineRun, EmptyPathIsAnEmptyField) {

@@ -1,6 +1,7 @@
 #include "key_file_step.h"
 
 #include "command_line.h"
+#include "host_path.h"
 #include "scrambled_entry.h"
 #include "test_support.h"
 
@@ -67,6 +68,18 @@ TEST_F(KeyFileStepTest, AKeyFileThatCannotBeCreatedEndsTheStepEarly) {
     EXPECT_TRUE(ui.messages[0].starts_with("not create ")) << ui.messages[0];
     EXPECT_EQ(ui.messages[1], "新建文件失败!");
     EXPECT_EQ(ui.messages[2], "Add File HeadOK");
+}
+
+TEST_F(KeyFileStepTest, AKeyFileThatCannotBeWrittenIsReportedBeforeItsMessage) {
+    StepState state(ui, folder.CorePath());
+    state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
+    WriteScrambledEntry(state, state.workDir + "\\clip.avi", "video");
+    state.mediaStoreFile->Close();
+    std::filesystem::create_symlink("/dev/full", folder.AllFile("a.key"));
+
+    EXPECT_EQ(RunCommandLine({"test", "--package", "all/other.dat"}, ui), kExitEndedEarly);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + DisplayPath(folder.CorePath() + "\\all\\a.key"),
+                                                     "Add File HeadOK"}));
 }
 
 TEST_F(KeyFileStepTest, EntryOffsetMustBeANumber) {

@@ -37,9 +37,10 @@ std::string RenderCellEmptyAsZero(const CellValue& cell) {
     return cell.kind == CellValue::Kind::kEmpty ? "0" : RenderCell(cell);
 }
 
-std::optional<std::string_view> FieldFault(std::string_view field) {
-    if (field.find_first_of("\t\r\n") != std::string_view::npos) return "holds a TAB or a line break";
-    if (field.size() > kMaxFieldBytes) return "holds 4096 bytes or more";
+std::optional<std::string> FieldFault(std::string_view field, std::optional<std::size_t> maxBytes) {
+    if (field.find('\t') != std::string_view::npos) return "holds a TAB";
+    if (field.find("\r\n") != std::string_view::npos) return "holds a line break (CR LF)";
+    if (maxBytes && field.size() > *maxBytes) return "holds " + std::to_string(*maxBytes + 1) + " bytes or more";
     return std::nullopt;
 }
 

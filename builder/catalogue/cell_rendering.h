@@ -10,8 +10,9 @@
 
 namespace quendra {
 
-// Readers split fields into buffers of this size, NUL included.
-inline constexpr std::size_t kMaxFieldBytes = 4095;
+// The readers of the catalogue text split its fields into buffers of this
+// size, NUL included.
+inline constexpr std::size_t kMaxCatalogueFieldBytes = 4095;
 
 // Text as stored; a number as its decimal truncated toward zero; anything
 // else (empty, boolean, date, money, error) as an empty field.
@@ -20,9 +21,11 @@ std::string RenderCell(const CellValue& cell);
 // The same, except that an empty cell counts as the number 0.
 std::string RenderCellEmptyAsZero(const CellValue& cell);
 
-// Why a field would break the line it stands in (a TAB or a line break
-// inside it, or more bytes than a reader takes); nothing when it is sound.
-std::optional<std::string_view> FieldFault(std::string_view field);
+// Why a field would break the line it stands in: a TAB, or a CR LF pair,
+// where every reader splits lines (a lone CR or LF is written as stored);
+// or more than `maxBytes` where its readers limit the field. Nothing when
+// it is sound.
+std::optional<std::string> FieldFault(std::string_view field, std::optional<std::size_t> maxBytes);
 
 // The column's letters as the editor sees them: 1 is "A", 27 is "AA".
 std::string ColumnLetters(int column);

@@ -51,13 +51,27 @@ TEST(RenderCellEmptyAsZero, OnlyAnEmptyCellBecomesZero) {
     EXPECT_EQ(RenderCellEmptyAsZero(kOther), "");
 }
 
-TEST(FieldFault, RefusesSeparatorsAndOverlongFields) {
-    EXPECT_EQ(FieldFault(""), std::nullopt);
-    EXPECT_EQ(FieldFault(std::string(4095, 'x')), std::nullopt);
-    EXPECT_EQ(FieldFault(std::string(4096, 'x')), "holds 4096 bytes or more");
-    for (const char* field : {"a\tb", "a\rb", "a\nb", "\r\n"}) {
-        EXPECT_EQ(FieldFault(field), "holds a TAB or a line break") << field;
-    }
+// Readers split lines at CR LF and fields at TAB; a lone CR or LF (a line
+// broken with Alt+Enter) stays inside its field.
+TEST(FieldFault, RefusesTabsCrLfPairsAndOverlongFieldsWhereLimited) {
+    const struct {
+        std::string field;
+        std::optional<std::size_t> maxBytes;
+        std::optional<std::string> fault;
+    } cases[] = {
+        {"", 4095, std::nullopt},
+        {"第一行\n第二行", 4095, std::nullopt},
+        {"a\rb", 4095, std::nullopt},
+        {"\n\r", 4095, std::nullopt},
+        {std::string(4095, 'x'), 4095, std::nullopt},
+        {std::string(4096, 'x'), 4095, "holds 4096 bytes or more"},
+        {std::string(5000, 'x'), std::nullopt, std::nullopt},
+        {"a\tb", std::nullopt, "holds a TAB"},
+        {"\t", 4095, "holds a TAB"},
+        {"a\r\nb", std::nullopt, "holds a line break (CR LF)"},
+        {"\n\r\n", 4095, "holds a line break (CR LF)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FieldFault(c.field, c.maxBytes), c.fault) << c.field.substr(0, 20);
 }
 
 TEST(ColumnLetters, CountsLikeTheSpreadsheet) {

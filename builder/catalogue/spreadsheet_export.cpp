@@ -23,29 +23,32 @@ constexpr int kWordColumn = 4;           // D: marks a word row
 // The fields of a word line: columns M, F, I, L, C, D, E, G, H, J, K.
 constexpr std::array kWordLineColumns{13, 6, 9, 12, 3, 4, 5, 7, 8, 10, 11};
 
+using Line = std::vector<std::string>;  // the fields of one line
+using Lines = std::vector<Line>;
+
 // One worksheet being exported, with what a message about it names.
 struct SheetInExport {
     UserInterface& ui;
     std::string_view workbookPath;
     int position;
     const Worksheet& sheet;
-    int emptyAsZeroColumn = 0;  // the column whose empty cells give "0", if any
+    std::optional<std::size_t> maxFieldBytes;  // where the text's readers limit a field
+    int emptyAsZeroColumn = 0;                 // the column whose empty cells give "0", if any
 
     bool IsEmpty(int row, int column) const { return sheet.Cell(row, column).kind == CellValue::Kind::kEmpty; }
 
-    // The fields of one row in the given column order. A row is rendered
-    // whole before any of it is written, so that a refused cell leaves the
-    // text with complete lines only.
-    std::optional<std::vector<std::string>> RenderRow(int row, std::span<const int> columns) const {
-        std::vector<std::string> fields;
+    // The fields of one row in the given column order; nothing, after a
+    // message, when a cell cannot stand in a line.
+    std::optional<Line> RenderRow(int row, std::span<const int> columns) const {
+        Line fields;
         fields.reserve(columns.size());
         for (int column : columns) {
             CellValue cell = sheet.Cell(row, column);
             std::string field = column == emptyAsZeroColumn ? RenderCellEmptyAsZero(cell) : RenderCell(cell);
-            if (std::optional<std::string_view> fault = FieldFault(field)) {
+            if (std::optional<std::string> fault = FieldFault(field, maxFieldBytes)) {
                 ui.ShowMessage("cannot export \"" + DisplayPath(workbookPath) + "\": sheet " + std::to_string(position) +
-                               ", row " + std::to_string(row) + ", column " + ColumnLetters(column) + " " +
-                               std::string(*fault) + "; the export stops before this row");
+                               ", row " + std::to_string(row) + ", column " + ColumnLetters(column) + " " + *fault +
+                               "; the texts are left as they were");
                 return std::nullopt;
             }
             fields.push_back(std::move(field));
@@ -54,17 +57,17 @@ struct SheetInExport {
     }
 };
 
-// Where an export of one worksheet into one text ended.
-enum class SheetResult { kWritten, kTextNotCreated, kStepEnded };
-
-void WriteLine(OutputFile& text, const std::vector<std::string>& fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += '\t';
-        line += fields[i];
+// Writes the lines, TAB-separated, each ending in CR LF.
+void WriteLines(OutputFile& text, const Lines& lines) {
+    for (const Line& fields : lines) {
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) line += '\t';
+            line += fields[i];
+        }
+        line += "\r\n";
+        text.Write(line);
     }
-    line += "\r\n";
-    text.Write(line);
 }
 
 std::unique_ptr<Workbook> OpenForExport(UserInterface& ui, const WorkbookOpener& open, std::string_view path) {
@@ -74,104 +77,150 @@ std::unique_ptr<Workbook> OpenForExport(UserInterface& ui, const WorkbookOpener&
     return workbook;
 }
 
-const Worksheet* OpenSheet(UserInterface& ui, Workbook& workbook, int position) {
-    std::string error;
-    const Worksheet* sheet = workbook.Sheet(position, error);
-    if (sheet == nullptr) ui.ShowMessage(error);
-    return sheet;
-}
-
-// Creates the text, then writes the sheet's rows from row 1 on, each with
-// its first `columnCount` cells, up to the first row whose ending cell is
-// empty.
-SheetResult ExportCatalogueSheet(AppState& app, Workbook& workbook, std::string_view workbookPath, int position,
-                                 std::string_view textName, int endColumn, int columnCount) {
-    std::optional<OutputFile> text = CreateAllFile(app.ui, app.workDir, textName);
-    if (!text) return SheetResult::kTextNotCreated;
-    const Worksheet* sheet = OpenSheet(app.ui, workbook, position);
-    if (sheet == nullptr) return SheetResult::kStepEnded;
-    SheetInExport source{app.ui, workbookPath, position, *sheet};
+// The rows of a sheet from row 1 on, each with its first `columnCount`
+// cells, up to the first row whose ending cell is empty; nothing when a
+// cell was refused.
+std::optional<Lines> RenderCatalogueSheet(const SheetInExport& source, int endColumn, int columnCount) {
     std::vector<int> columns(static_cast<std::size_t>(std::max(columnCount, 0)));
     std::iota(columns.begin(), columns.end(), 1);
-    int rowCount = sheet->UsedRowCount();
+    Lines lines;
+    int rowCount = source.sheet.UsedRowCount();
     for (int row = 1; row <= rowCount && !source.IsEmpty(row, endColumn); ++row) {
-        std::optional<std::vector<std::string>> fields = source.RenderRow(row, columns);
-        if (!fields) return SheetResult::kStepEnded;
-        WriteLine(*text, *fields);
+        std::optional<Line> fields = source.RenderRow(row, columns);
+        if (!fields) return std::nullopt;
+        lines.push_back(std::move(*fields));
     }
-    return SheetResult::kWritten;
+    return lines;
 }
 
-// A unit whose line is still open. Its line is written whole once its word
-// count is known, so that "A.txt" never ends in half a line.
+// A unit line waits for its word count.
 struct OpenUnit {
     std::string title;
     int firstWord = 0;
     int wordCount = 0;
+
+    Line AsLine() const { return {title, std::to_string(firstWord), std::to_string(wordCount)}; }
 };
 
-void WriteUnitLine(OutputFile& units, const OpenUnit& unit) {
-    WriteLine(units, {unit.title, std::to_string(unit.firstWord), std::to_string(unit.wordCount)});
-}
+struct VocabularyTexts {
+    Lines words;
+    Lines units;
+};
 
 // Rows from 2 on: a word line for each row with column D filled, a unit
-// line for each row with column B filled. False when a cell was refused.
-bool WalkVocabulary(const SheetInExport& source, OutputFile& words, OutputFile& units) {
+// line for each row with column B filled. Nothing when a cell was refused.
+std::optional<VocabularyTexts> RenderVocabulary(const SheetInExport& source) {
     const std::array titleColumn{kUnitTitleColumn};
-    int nextWord = 1;
+    VocabularyTexts texts;
     std::optional<OpenUnit> unit;
     int rowCount = source.sheet.UsedRowCount();
     for (int row = 2; row <= rowCount; ++row) {
-        std::optional<std::vector<std::string>> title;
-        std::optional<std::vector<std::string>> word;
-        bool refused = (!source.IsEmpty(row, kUnitTitleColumn) && !(title = source.RenderRow(row, titleColumn))) ||
-                       (!source.IsEmpty(row, kWordColumn) && !(word = source.RenderRow(row, kWordLineColumns)));
-        if (refused) {
-            // Both texts keep what the rows before this one gave.
-            if (unit) WriteUnitLine(units, *unit);
-            return false;
+        if (!source.IsEmpty(row, kUnitTitleColumn)) {
+            std::optional<Line> title = source.RenderRow(row, titleColumn);
+            if (!title) return std::nullopt;
+            if (unit) texts.units.push_back(unit->AsLine());
+            unit = OpenUnit{std::move(title->front()), static_cast<int>(texts.words.size()) + 1, 0};
         }
-        if (title) {
-            if (unit) WriteUnitLine(units, *unit);
-            unit = OpenUnit{std::move(title->front()), nextWord, 0};
-        }
-        if (word) {
-            WriteLine(words, *word);
-            ++nextWord;
-            if (unit) ++unit->wordCount;
-        }
+        if (source.IsEmpty(row, kWordColumn)) continue;
+        std::optional<Line> word = source.RenderRow(row, kWordLineColumns);
+        if (!word) return std::nullopt;
+        texts.words.push_back(std::move(*word));
+        if (unit) ++unit->wordCount;
     }
-    if (unit) WriteUnitLine(units, *unit);
-    return true;
+    if (unit) texts.units.push_back(unit->AsLine());
+    return texts;
+}
+
+// One text of the catalogue export: its lines, or why its sheet cannot be
+// read, which ends the step once the text is created.
+struct CatalogueText {
+    std::string_view name;
+    std::optional<Lines> lines;
+    std::string sheetError;
+};
+
+// How a sheet of the catalogue workbook becomes its text.
+struct CatalogueSheet {
+    std::string_view textName;
+    int endColumn;
+    int columnCount;
+    std::optional<std::size_t> maxFieldBytes;
+};
+
+// Renders the sheets in order, up to the first that is missing; nothing
+// when a cell was refused.
+std::optional<std::vector<CatalogueText>> RenderCatalogueTexts(UserInterface& ui, Workbook& workbook,
+                                                                std::string_view workbookPath,
+                                                                std::span<const CatalogueSheet> sheets) {
+    std::vector<CatalogueText> texts;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        int position = static_cast<int>(i) + 1;
+        CatalogueText& text = texts.emplace_back(CatalogueText{sheets[i].textName, std::nullopt, {}});
+        const Worksheet* sheet = workbook.Sheet(position, text.sheetError);
+        if (sheet == nullptr) break;
+        text.lines = RenderCatalogueSheet({ui, workbookPath, position, *sheet, sheets[i].maxFieldBytes},
+                                          sheets[i].endColumn, sheets[i].columnCount);
+        if (!text.lines) return std::nullopt;
+    }
+    return texts;
+}
+
+// Creates, writes and closes each text in turn; a text whose sheet is
+// missing is left created and empty, and ends the step.
+ExportOutcome WriteCatalogueTexts(AppState& app, const std::vector<CatalogueText>& texts) {
+    for (const CatalogueText& text : texts) {
+        std::optional<OutputFile> file = CreateAllFile(app.ui, app.workDir, text.name);
+        if (!file) return ExportOutcome::kReturned;
+        if (!text.lines) {
+            app.ui.ShowMessage(text.sheetError);
+            return ExportOutcome::kStepEnded;
+        }
+        WriteLines(*file, *text.lines);
+        file->Close();
+    }
+    return ExportOutcome::kReturned;
 }
 
 }  // namespace
 
+// Every row of both sheets is rendered before any text is touched, so that
+// a refused cell leaves the texts of the last run as they were.
 ExportOutcome ExportCatalogueWorkbook(AppState& app, std::string_view workbookPath, std::string_view textName,
                                       int columnCount, const WorkbookOpener& open) {
     std::unique_ptr<Workbook> workbook = OpenForExport(app.ui, open, workbookPath);
     if (!workbook) return ExportOutcome::kStepEnded;
-    SheetResult result =
-        ExportCatalogueSheet(app, *workbook, workbookPath, 1, textName, kCatalogueEndColumn, columnCount);
-    if (result == SheetResult::kWritten) {
-        result = ExportCatalogueSheet(app, *workbook, workbookPath, 2, "目录内容.txt", kContentEndColumn,
-                                      kContentColumnCount);
-    }
-    return result == SheetResult::kStepEnded ? ExportOutcome::kStepEnded : ExportOutcome::kReturned;
+    const CatalogueSheet sheets[] = {{textName, kCatalogueEndColumn, columnCount, kMaxCatalogueFieldBytes},
+                                     {"目录内容.txt", kContentEndColumn, kContentColumnCount, std::nullopt}};
+    std::optional<std::vector<CatalogueText>> texts = RenderCatalogueTexts(app.ui, *workbook, workbookPath, sheets);
+    if (!texts) return ExportOutcome::kStepEnded;
+    return WriteCatalogueTexts(app, *texts);
 }
 
+// The sheet is rendered whole before the texts are created, as above.
 ExportOutcome ExportVocabularyWorkbook(AppState& app, std::string_view workbookPath, std::string_view textName,
                                        const WorkbookOpener& open) {
     std::unique_ptr<Workbook> workbook = OpenForExport(app.ui, open, workbookPath);
     if (!workbook) return ExportOutcome::kStepEnded;
+    std::string sheetError;
+    const Worksheet* sheet = workbook->Sheet(1, sheetError);
+    std::optional<VocabularyTexts> texts;
+    if (sheet != nullptr) {
+        texts = RenderVocabulary({app.ui, workbookPath, 1, *sheet, std::nullopt, kWordNumberColumn});
+        if (!texts) return ExportOutcome::kStepEnded;
+    }
     std::optional<OutputFile> words = CreateAllFile(app.ui, app.workDir, textName);
     if (!words) return ExportOutcome::kReturned;
     std::optional<OutputFile> units = CreateAllFile(app.ui, app.workDir, "A.txt");
     if (!units) return ExportOutcome::kReturned;
-    const Worksheet* sheet = OpenSheet(app.ui, *workbook, 1);
-    if (sheet == nullptr) return ExportOutcome::kStepEnded;
-    SheetInExport source{app.ui, workbookPath, 1, *sheet, kWordNumberColumn};
-    return WalkVocabulary(source, *words, *units) ? ExportOutcome::kReturned : ExportOutcome::kStepEnded;
+    if (!texts) {
+        app.ui.ShowMessage(sheetError);
+        return ExportOutcome::kStepEnded;
+    }
+    WriteLines(*words, texts->words);
+    WriteLines(*units, texts->units);
+    words->Close();
+    units->Close();
+    return ExportOutcome::kReturned;
 }
 
 }  // namespace quendra

@@ -13,10 +13,11 @@
 namespace quendra {
 
 // How an export leaves its caller. kReturned: the export ran to its end or
-// stopped after a message of its own (an output text could not be created),
-// and the caller goes on. kStepEnded: the workbook could not be read or holds
-// a cell that cannot be exported; the message is shown, and the calling step
-// ends at once without its end message.
+// stopped after a message of its own (an output text could not be created
+// or written), and the caller goes on. kStepEnded: the workbook could not be
+// read or holds a cell that cannot be exported; the message is shown, and
+// the calling step ends at once without its end message. A refused cell
+// leaves every text as the last run wrote it.
 enum class ExportOutcome { kReturned, kStepEnded };
 
 using WorkbookOpener = std::function<std::unique_ptr<Workbook>(std::string_view gbkPath, std::string& error)>;

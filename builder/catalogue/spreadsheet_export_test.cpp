@@ -159,38 +159,68 @@ TEST_F(ExportTest, ASecondRunOnFewerRowsLeavesNothingOfTheFirst) {
     EXPECT_EQ(Text("目录内容.txt"), "关键字\t\t\r\n");
 }
 
-// A cell that would break its line refuses the workbook: the message names
-// the place, and the text keeps the complete lines before that row.
-TEST_F(ExportTest, ACellThatWouldBreakItsLineEndsTheStep) {
+// A cell that would break its line refuses the workbook before any text is
+// touched: the message names the place, and both texts keep the bytes of
+// the last run.
+TEST_F(ExportTest, ACellThatWouldBreakItsLineLeavesBothTextsAsTheyWere) {
     const struct {
+        char sheet;
+        int row;
+        char column;
         std::string cell;
-        const char* fault;
+        const char* place;
     } cases[] = {
-        {"a\tb", "holds a TAB or a line break"},
-        {"第一行\r\n第二行", "holds a TAB or a line break"},
-        {"a\nb", "holds a TAB or a line break"},
-        {std::string(4096, 'x'), "holds 4096 bytes or more"},
+        {1, 3, 'H', "a\tb", "sheet 1, row 3, column H holds a TAB"},
+        {1, 2, 'P', "第一行\r\n第二行", "sheet 1, row 2, column P holds a line break (CR LF)"},
+        {1, 3, 'A', std::string(4096, 'x'), "sheet 1, row 3, column A holds 4096 bytes or more"},
+        {2, 3, 'C', "a\tb", "sheet 2, row 3, column C holds a TAB"},
+        {2, 2, 'B', "\r\n", "sheet 2, row 2, column B holds a line break (CR LF)"},
     };
+    const std::string earlierCatalogue = "earlier\tcatalogue\r\n";
+    const std::string earlierDescriptions("earlier\tdescriptions\r\n\0", 23);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
         ui_.messages.clear();
-        FakeWorksheet catalogue = Catalogue();
-        catalogue.Text(3, 'H', c.cell);
-        EXPECT_EQ(ExportCatalogue({catalogue, Descriptions()}), ExportOutcome::kStepEnded);
-        std::string expected = "cannot export \"" + DisplayPath(workbookPath_) + "\": sheet 1, row 3, column H " +
-                               c.fault + "; the export stops before this row";
-        EXPECT_EQ(ui_.messages, Messages{expected});
-        EXPECT_EQ(Text("Tovin目录.txt"), FirstLines(kCatalogueText, 2));
+        WriteFile(folder_.AllFile("Tovin目录.txt"), earlierCatalogue);
+        WriteFile(folder_.AllFile("目录内容.txt"), earlierDescriptions);
+        std::vector<FakeWorksheet> sheets{Catalogue(), Descriptions()};
+        sheets[c.sheet - 1].Text(c.row, c.column, c.cell);
+        EXPECT_EQ(ExportCatalogue(sheets), ExportOutcome::kStepEnded);
+        EXPECT_EQ(ui_.messages, Messages{"cannot export \"" + DisplayPath(workbookPath_) + "\": " + c.place +
+                                         "; the texts are left as they were"});
+        EXPECT_EQ(Text("Tovin目录.txt"), earlierCatalogue);
+        EXPECT_EQ(Text("目录内容.txt"), earlierDescriptions);
     }
 }
 
-TEST_F(ExportTest, ARefusedDescriptionNamesTheSecondSheet) {
+// Alt+Enter breaks a line inside a cell with a lone LF; a lone CR is as
+// harmless to readers that split lines at CR LF.
+TEST_F(ExportTest, LoneLineBreaksAreWrittenAsStored) {
+    FakeWorksheet catalogue = Catalogue();
+    catalogue.Text(3, 'H', "第一行\n第二行").Text(3, 'I', "a\rb\n\r");
     FakeWorksheet descriptions = Descriptions();
-    descriptions.Text(3, 'C', "a\tb");
-    EXPECT_EQ(ExportCatalogue({Catalogue(), descriptions}), ExportOutcome::kStepEnded);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_NE(ui_.messages[0].find("sheet 2, row 3, column C"), std::string::npos) << ui_.messages[0];
-    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
-    EXPECT_EQ(Text("目录内容.txt"), "关键字\t内容\t简介\r\n视频ID\t片头\t3\r\n");
+    descriptions.Text(3, 'C', "简介\n");
+    EXPECT_EQ(ExportCatalogue({catalogue, descriptions}), ExportOutcome::kReturned);
+    EXPECT_EQ(ui_.messages, Messages{});
+    EXPECT_EQ(Text("Tovin目录.txt"), FirstLines(kCatalogueText, 2) +
+                                         "\t\t\t\t\t\t\t第一行\n第二行\ta\rb\n\r\t\t\t\t\t\t讲解\t\r\n");
+    EXPECT_EQ(Text("目录内容.txt"), "关键字\t内容\t简介\r\n视频ID\t片头\t3\r\n文档\t\t简介\n\r\n");
+}
+
+// Only the readers of the catalogue text limit its fields.
+TEST_F(ExportTest, DescriptionsAndVocabularyHaveNoLengthLimit) {
+    const std::string longText(5000, 'x');
+    FakeWorksheet descriptions = Descriptions();
+    descriptions.Text(2, 'B', longText);
+    EXPECT_EQ(ExportCatalogue({Catalogue(), descriptions}), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("目录内容.txt"), "关键字\t内容\t简介\r\n视频ID\t" + longText + "\t3\r\n文档\t\t\r\n");
+
+    FakeWorksheet words;
+    words.Text(2, 'B', longText).Text(2, 'D', "word").Text(2, 'K', longText);
+    EXPECT_EQ(ExportVocabulary(words), ExportOutcome::kReturned);
+    EXPECT_EQ(Text("词汇.txt"), "\t\t\t\t0\tword\t\t\t\t\t" + longText + "\r\n");
+    EXPECT_EQ(Text("A.txt"), longText + "\t1\t1\r\n");
+    EXPECT_EQ(ui_.messages, Messages{});
 }
 
 // Columns of a word row: B unit title, C number, D word, M guess marker,
@@ -253,26 +283,30 @@ TEST_F(ExportTest, VocabularyFailures) {
     EXPECT_EQ(Text("词汇.txt"), "");
 }
 
-TEST_F(ExportTest, ARefusedVocabularyRowKeepsOnlyCompleteLines) {
-    FakeWorksheet sheet = Vocabulary();
-    sheet.Text(7, 'K', "a\r\nb");
-    EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
-    EXPECT_EQ(ui_.messages, Messages{"cannot export \"" + DisplayPath(workbookPath_) +
-                                     "\": sheet 1, row 7, column K holds a TAB or a line break; "
-                                     "the export stops before this row"});
-    EXPECT_EQ(Text("词汇.txt"),
-              "\t\t\t\t2\tearly\t\t\t\t\t\r\n"
-              "\t\t\t\t三\tbefore\t\t\t\t\t\r\n"
-              "*\tapple.mp3\tapple.gif\tapple2.mp3\t0\tapple\te\tg\th\tj\tk\r\n");
-    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\nUnit 2\t3\t1\r\n");  // the words above the refused row
-
-    ui_.messages.clear();
-    sheet = Vocabulary();
-    sheet.Text(8, 'B', std::string(5000, 'u'));
-    EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_NE(ui_.messages[0].find("sheet 1, row 8, column B holds 4096 bytes or more"), std::string::npos);
-    EXPECT_EQ(Text("A.txt"), "Unit 1\t3\t0\r\nUnit 2\t3\t2\r\n");
+TEST_F(ExportTest, ARefusedVocabularyRowLeavesBothTextsAsTheyWere) {
+    const struct {
+        int row;
+        char column;
+        std::string cell;
+        const char* place;
+    } cases[] = {
+        {7, 'K', "a\r\nb", "sheet 1, row 7, column K holds a line break (CR LF)"},
+        {8, 'B', "Unit\t3", "sheet 1, row 8, column B holds a TAB"},
+        {5, 'C', "\t", "sheet 1, row 5, column C holds a TAB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        ui_.messages.clear();
+        WriteFile(folder_.AllFile("词汇.txt"), "earlier\tword\r\n");
+        WriteFile(folder_.AllFile("A.txt"), "earlier\t1\t1\r\n");
+        FakeWorksheet sheet = Vocabulary();
+        sheet.Text(c.row, c.column, c.cell);
+        EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
+        EXPECT_EQ(ui_.messages, Messages{"cannot export \"" + DisplayPath(workbookPath_) + "\": " + c.place +
+                                         "; the texts are left as they were"});
+        EXPECT_EQ(Text("词汇.txt"), "earlier\tword\r\n");
+        EXPECT_EQ(Text("A.txt"), "earlier\t1\t1\r\n");
+    }
 }
 
 }  // namespace

@@ -57,12 +57,28 @@ protected:
     AppState app_{ui_, folder_.CorePath()};
 };
 
+// Numbers 12.9 and 1000 stand in the General format of Chinese versions,
+// "G/通用格式". The spreadsheet program opens a workbook saved with its
+// default password without asking, and so does the export.
 TEST_F(XlsExportTest, CatalogueWorkbook) {
-    UseWorkbook("catalogue.xls");
-    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
-    EXPECT_EQ(ui_.messages, Messages{"OK"});
-    EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
-    EXPECT_EQ(Text("目录内容.txt"), kDescriptionsText);
+    for (const char* workbook : {"catalogue.xls", "catalogue_protected.xls"}) {
+        SCOPED_TRACE(workbook);
+        ui_.messages.clear();
+        UseWorkbook(workbook);
+        EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+        EXPECT_EQ(ui_.messages, Messages{"OK"});
+        EXPECT_EQ(Text("Tovin目录.txt"), kCatalogueText);
+        EXPECT_EQ(Text("目录内容.txt"), kDescriptionsText);
+    }
+}
+
+TEST_F(XlsExportTest, AWorkbookWithAPasswordToOpenLeavesTheEarlierTexts) {
+    UseWorkbook("catalogue_password.xls");
+    WriteFile(folder_.AllFile("Tovin目录.txt"), "earlier\r\n");
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
+    EXPECT_EQ(ui_.messages, Messages{"cannot open workbook " + DisplayPath(app_.sheetPath) +
+                                     ": the workbook is protected by a password; save it without one"});
+    EXPECT_EQ(Text("Tovin目录.txt"), "earlier\r\n");
 }
 
 // Dates, times, money, booleans and errors give empty fields; formulas
@@ -118,14 +134,13 @@ TEST_F(XlsExportTest, ASecondRunOnFewerRows) {
     EXPECT_EQ(Text("目录内容.txt"), "关键字\t\t\r\n");
 }
 
-TEST_F(XlsExportTest, ACellWithALineBreakRefusesTheWorkbook) {
+TEST_F(XlsExportTest, ACellWithALineBreakIsWrittenAsStored) {
     UseWorkbook("line_break.xls");
-    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kEndedEarly);
-    EXPECT_EQ(ui_.messages, Messages{"cannot export \"" + DisplayPath(app_.sheetPath) +
-                                     "\": sheet 1, row 3, column H holds a TAB or a line break; "
-                                     "the export stops before this row"});
+    EXPECT_EQ(OnSheetToText(app_), StepOutcome::kCompleted);
+    EXPECT_EQ(ui_.messages, Messages{"OK"});
     EXPECT_EQ(Text("Tovin目录.txt"), CATALOGUE_HEADER
-              "\t人教版\t\t\t\t\t\t\t\t\t\t\t\t\t讲解\t\r\n");
+              "\t人教版\t\t\t\t\t\t\t\t\t\t\t\t\t讲解\t\r\n"
+              "\t\t\t\t\t\t\t第一行\n第二行\t\t\t\t\t\t\t讲解\t\r\n");
 }
 
 TEST_F(XlsExportTest, VocabularyWorkbook) {

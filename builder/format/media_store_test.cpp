@@ -181,6 +181,40 @@ TEST_F(MediaStoreTest, FlashOfTheSameNameInTwoFoldersLeavesTheLaterKeyFile) {
     }
 }
 
+// 禱 is B6 5C in GBK: its trail byte is the byte of '\'. Every writer keeps
+// the whole name without its extension as the title.
+TEST_F(MediaStoreTest, TitlesWithATrailByte0x5CAreWhole) {
+    AddMedia("禱告.gif", "GIF89a+++");
+    AddMedia("图形计算/祈禱.bmp", "BM");
+    PackDocumentMedia(state, "禱告.gif");
+    std::uint32_t figure = MediaStorePosition(state);
+    PackFigureMedia(state, "祈禱.bmp");
+
+    std::string store = Store();
+    EXPECT_EQ(store.substr(0, 5), "\x01" + LittleEndian32(14));  // 禱告 is 4 bytes: L = 4 + 1 + 9
+    EXPECT_EQ(store, ExpectedRecord(1, 0, "禱告", "GIF89a+++", true) + ExpectedRecord(18, figure, "祈禱", "BM", true));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MediaStoreTest, FlashTitleWithATrailByte0x5CNamesItsEntryAndKeyFile) {
+    const std::string flash = "FWS flash";
+    AddMedia("祈禱.swf", flash);
+    PackDocumentMedia(state, "祈禱.swf");
+
+    std::string store = Store();
+    const std::string title("祈禱\0", 5);
+    ASSERT_EQ(store.size(), 5 + title.size() + kEntryBodyOffset + flash.size());
+    EXPECT_EQ(store.substr(0, 10), "\x04" + LittleEndian32(5 + kEntryBodyOffset + 9) + title);
+    std::string entry = store.substr(10);
+    EXPECT_EQ(entry.substr(0, 17), std::string("zelkAVY\0", 8) + LittleEndian32(kEntryBodyOffset + 9) + title);
+    std::string keyFile = ReadFile(folder.AllFile("祈禱.key"));
+    ASSERT_EQ(keyFile.size(), kKeyStreamSize);
+    for (std::size_t i = 0; i < flash.size(); ++i) {
+        EXPECT_EQ(entry[kEntryBodyOffset + i] ^ keyFile[i], flash[i]) << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.AllFile(".key")));
+}
+
 TEST(MediaReference, IsTheOffsetBetweenTwoBytes0x11) {
     EXPECT_EQ(MediaReference(0), "\x11" "0\x11");
     EXPECT_EQ(MediaReference(4294967295u), "\x11" "4294967295\x11");

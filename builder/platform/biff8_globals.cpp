@@ -61,7 +61,6 @@ GlobalsResult GlobalsReader::Read() {
             Finish();
             return GlobalsResult::kRead;
         }
-        if (record.type == biff::kFilePass) return GlobalsResult::kEncrypted;
         if (!ReadRecord(record, records)) return GlobalsResult::kDamaged;
     }
     Fail(records.damaged() ? "a record runs past the end of the workbook stream"

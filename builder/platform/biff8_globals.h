@@ -22,9 +22,10 @@ struct WorkbookGlobals {
     std::vector<uint32_t> worksheetOffsets;
 };
 
-enum class GlobalsResult { kRead, kNotBiff8, kEncrypted, kDamaged };
+enum class GlobalsResult { kRead, kNotBiff8, kDamaged };
 
-// Reads the globals substream at the start of a workbook stream. On
+// Reads the globals substream at the start of a workbook stream, decrypted
+// already when it was saved with a password (biff8_decryption.h). On
 // kDamaged, `damage` says what is wrong.
 GlobalsResult ReadWorkbookGlobals(std::string_view stream, WorkbookGlobals& globals, std::string& damage);
 

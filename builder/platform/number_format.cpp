@@ -18,6 +18,18 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
                               [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
+// "General" and its name in Chinese versions, "G/通用格式" (escaped: the
+// fuzz build reads this file as GBK); either may follow a locale or numeral
+// tag such as "[DBNum1][$-804]".
+constexpr std::u16string_view kGeneralNames[] = {u"general", u"G/\u901A\u7528\u683C\u5F0F"};
+
+size_t GeneralNameLength(std::u16string_view rest) {
+    for (std::u16string_view name : kGeneralNames) {
+        if (StartsWithIgnoringCase(rest, name)) return name.size();
+    }
+    return 0;
+}
+
 struct Findings {
     bool date = false;
     bool currency = false;
@@ -78,8 +90,8 @@ NumberFormatKind ClassifyFormatCode(std::u16string_view code) {
         } else if (c == u'\\' || c == u'_' || c == u'*') {
             if (c == u'\\' && i + 1 < code.size() && IsCurrencySymbol(code[i + 1])) findings.currency = true;
             i += 2;
-        } else if (StartsWithIgnoringCase(rest, u"general")) {
-            i += 7;
+        } else if (size_t general = GeneralNameLength(rest); general > 0) {
+            i += general;
         } else {
             if (IsCurrencySymbol(c)) findings.currency = true;
             if (IsDateToken(rest)) findings.date = true;

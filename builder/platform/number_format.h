@@ -21,8 +21,8 @@ NumberFormatKind ClassifyBuiltInFormat(uint16_t index);
 // token (y, m, d, h, s, an era e or g, an elapsed [h], [mm], [ss]) outside
 // quoted text and brackets makes a date; otherwise a currency symbol
 // ($, ¥, ￥, €, £, ...) anywhere, or a [$symbol-locale] tag with a symbol,
-// makes money. "General", scientific E+/E- and fill/space characters
-// (*x, _x) are not tokens.
+// makes money. "General" (also as "G/通用格式"), scientific E+/E- and
+// fill/space characters (*x, _x) are not tokens.
 NumberFormatKind ClassifyFormatCode(std::u16string_view code);
 
 }  // namespace quendra

@@ -1,5 +1,6 @@
 #include "workbook_reader.h"
 
+#include "biff8_decryption.h"
 #include "biff8_globals.h"
 #include "biff8_sheet.h"
 #include "compound_file.h"
@@ -97,6 +98,17 @@ std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view 
         error = prefix + problem;
         return nullptr;
     }
+    switch (DecryptWithDefaultPassword(*stream)) {
+        case StreamProtection::kNone:
+        case StreamProtection::kDecrypted:
+            break;
+        case StreamProtection::kPasswordNeeded:
+            error = prefix + "the workbook is protected by a password; save it without one";
+            return nullptr;
+        case StreamProtection::kDamaged:
+            error = prefix + "the file is damaged (its password record is too short)";
+            return nullptr;
+    }
     WorkbookGlobals globals;
     std::string damage;
     switch (ReadWorkbookGlobals(*stream, globals, damage)) {
@@ -107,9 +119,6 @@ std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view 
         }
         case GlobalsResult::kNotBiff8:
             error = prefix + kNotBiff8;
-            break;
-        case GlobalsResult::kEncrypted:
-            error = prefix + "the workbook is protected by a password";
             break;
         case GlobalsResult::kDamaged:
             error = prefix + "the file is damaged (" + damage + ")";

@@ -41,9 +41,10 @@ public:
     virtual const Worksheet* Sheet(int position, std::string& error) = 0;
 };
 
-// Opens an .xls (BIFF8) workbook at a core path (GBK, '\'); null with
-// `error` set (GBK, naming the file) when it is missing, damaged,
-// encrypted or not such a workbook.
+// Opens an .xls (BIFF8) workbook at a core path (GBK, '\'), decrypting one
+// saved with the default password; null with `error` set (GBK, naming the
+// file) when it is missing, damaged, protected by another password or not
+// such a workbook.
 std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error);
 
 }  // namespace quendra

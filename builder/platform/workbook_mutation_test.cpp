@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(CommittedWorkbooks, WorkbookMutationTest,
                          ::testing::Values(MutationCase{"xlwt_cells.xls", false, 1, 1500},
                                            MutationCase{"xlwt_cells.xls", true, 2, 750},
                                            MutationCase{"cached_results.xls", false, 3, 1500},
-                                           MutationCase{"cached_results.xls", true, 4, 750}));
+                                           MutationCase{"cached_results.xls", true, 4, 750},
+                                           MutationCase{"protected_rc4.xls", true, 5, 750},
+                                           MutationCase{"protected_cryptoapi.xls", false, 6, 300}));
 
 }  // namespace
 }  // namespace quendra

@@ -188,6 +188,8 @@ TEST(NumberFormatTest, ClassifiesFormatCodes) {
         {u"@", kPlain}, {u"#,##0 ;(#,##0)", kPlain}, {u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)", kPlain},
         {u"#,##0.00\"元\"", kPlain}, {u"[Red]0.00", kPlain}, {u"[>=100]0;0.0", kPlain}, {u"[$-804]0.00", kPlain},
         {u"\"day\"0", kPlain}, {u"0_h", kPlain}, {u"0*s", kPlain}, {u"[DBNum1]General", kPlain},
+        {u"G/通用格式", kPlain}, {u"[DBNum1][$-804]G/通用格式", kPlain}, {u"g/通用格式\"元\"", kPlain},
+        {u"[$-804]G/通用格式;[红色]-G/通用格式", kPlain},
         {u"[$-804]aaaa;@", kDateTime}, {u"[$-804]aaa;@", kDateTime}, {u"AAAA", kDateTime}, {u"bbbb", kDateTime},
         {u"0 \"aa\"", kPlain},
         {u"m/d/yy", kDateTime}, {u"M/D/YY", kDateTime}, {u"yyyy-mm-dd", kDateTime}, {u"yyyy\\-mm\\-dd", kDateTime},
@@ -329,6 +331,15 @@ TEST(WorkbookTest, UsedRowsComeFromTheCellsNotFromDimensions) {
     EXPECT_EQ(SheetAt(*workbook, 2).UsedRowCount(), 0);
 }
 
+// Chinese versions name the General format "G/通用格式".
+TEST(WorkbookTest, NumbersInTheLocalisedGeneralFormat) {
+    auto workbook = ReadStream(WorkbookStream(
+        {Format(164, u"G/通用格式"), Format(165, u"[DBNum1][$-804]G/通用格式"), Format(166, u"yyyy\"年\""), CellXf(0),
+         CellXf(164), CellXf(165), CellXf(166)},
+        {{NumberRecord(0, 0, 12.9, 1), NumberRecord(0, 1, -3, 2), NumberRecord(0, 2, 45000, 3)}}));
+    ExpectCells(SheetAt(*workbook, 1), {Number(1, 1, 12.9), Number(1, 2, -3), Other(1, 3)});
+}
+
 TEST(WorkbookTest, RefusesWhatIsNotABiff8Workbook) {
     std::string biff5Bof = LittleEndian16(0x0500) + LittleEndian16(0x0005) + std::string(4, '\0');
     std::string biff5 = LittleEndian16(0x0809) + LittleEndian16(8) + biff5Bof + LittleEndian16(0x000A) + LittleEndian16(0);
@@ -349,12 +360,91 @@ TEST(WorkbookTest, RefusesWhatIsNotABiff8Workbook) {
     }
 }
 
-TEST(WorkbookTest, RefusesAnEncryptedWorkbook) {
-    std::vector<Record> records = SplitRecords(TestDataStream("cached_results.xls"));
-    records.insert(records.begin() + 1, Record{0x002F, std::string(54, '\x01')});
+// Every cell of the first rows and columns of every sheet, one line each.
+std::vector<std::string> CellDump(Workbook& workbook) {
+    std::vector<std::string> lines;
     std::string error;
-    EXPECT_EQ(ReadBytes(BuildCompoundFile({{u"Workbook", JoinRecords(records)}}), error), nullptr);
-    EXPECT_EQ(error, "cannot open workbook 书/目录.xls: the workbook is protected by a password");
+    for (int position = 1; const Worksheet* sheet = workbook.Sheet(position, error); ++position) {
+        lines.push_back("sheet " + std::to_string(position) + ": " + std::to_string(sheet->UsedRowCount()) + " rows");
+        for (int row = 1; row <= sheet->UsedRowCount() + 1; ++row) {
+            for (int column = 1; column <= 16; ++column) {
+                CellValue cell = sheet->Cell(row, column);
+                if (cell.kind == Kind::kEmpty) continue;
+                lines.push_back(std::to_string(row) + "," + std::to_string(column) + ": " +
+                                std::to_string(static_cast<int>(cell.kind)) + " " + std::to_string(cell.number) +
+                                " " + cell.text);
+            }
+        }
+    }
+    return lines;
+}
+
+// The spreadsheet program opens these without asking: encrypted with its
+// default password, in both forms, over many re-keyed blocks, and as
+// LibreOffice saves a workbook with a protected structure.
+TEST(WorkbookTest, OpensWorkbooksSavedWithTheDefaultPassword) {
+    auto plain = OpenTestWorkbook("xlwt_cells.xls");
+    auto protectedCopy = OpenTestWorkbook("protected_cryptoapi.xls");
+    ASSERT_TRUE(plain && protectedCopy);
+    EXPECT_EQ(CellDump(*protectedCopy), CellDump(*plain));
+
+    for (const char* file : {"protected_rc4.xls", "protected_cryptoapi_40bit.xls", "protected_structure.xls"}) {
+        SCOPED_TRACE(file);
+        auto workbook = OpenTestWorkbook(file);
+        ASSERT_TRUE(workbook);
+        ExpectCells(SheetAt(*workbook, 1), {Text(1, 1, "受保护"), Number(1, 2, 42), Empty(2, 1)});
+        ExpectCells(SheetAt(*workbook, 2), {Text(2, 3, "第二张"), Empty(1, 1)});
+    }
+}
+
+TEST(WorkbookTest, RefusesAWorkbookWithAnotherPassword) {
+    std::string error;
+    EXPECT_EQ(OpenWorkbook(CorePath(TestDataFile("protected_password.xls").string()), error), nullptr);
+    EXPECT_THAT(error, HasSubstr("cannot open workbook "));
+    EXPECT_THAT(error, HasSubstr("testdata/protected_password.xls: the workbook is protected by a password; "
+                                 "save it without one"));
+}
+
+// A CryptoAPI header: RC4 with SHA-1 unless told otherwise, a 128-bit key,
+// a verifier that no password opens.
+std::string CryptoApiHeader(uint32_t algorithm, uint32_t keyBits) {
+    std::string header = LittleEndian32(0x04) + LittleEndian32(0) + LittleEndian32(algorithm) +
+                         LittleEndian32(0x8004) + LittleEndian32(keyBits) + LittleEndian32(1) + std::string(8, '\0');
+    return LittleEndian16(4) + LittleEndian16(2) + LittleEndian32(0x04) + LittleEndian32(32) + header +
+           LittleEndian32(16) + std::string(32, '\x5A') + LittleEndian32(20) + std::string(20, '\x5A');
+}
+
+TEST(WorkbookTest, RefusesEncryptionItCannotUndo) {
+    const std::string kProtected = "cannot open workbook 书/目录.xls: the workbook is protected by a password; "
+                                   "save it without one";
+    const std::string kDamaged = "cannot open workbook 书/目录.xls: the file is damaged (its password record is too short)";
+    const std::string rc4 = LittleEndian16(1) + LittleEndian16(1) + LittleEndian16(1);
+    const struct {
+        const char* what;
+        std::string filePass;
+        std::string error;
+    } cases[] = {
+        {"XOR obfuscation", LittleEndian16(0) + LittleEndian16(0x1234) + LittleEndian16(0x5678), kProtected},
+        {"an unknown type", std::string(54, '\x01'), kProtected},
+        {"RC4, a verifier that the default password fails", rc4 + std::string(48, '\x33'), kProtected},
+        {"RC4, an unknown version", LittleEndian16(1) + LittleEndian16(5) + LittleEndian16(5) + std::string(48, '\0'),
+         kProtected},
+        {"CryptoAPI, RC4 that the default password fails", LittleEndian16(1) + CryptoApiHeader(0x6801, 128), kProtected},
+        {"CryptoAPI, AES", LittleEndian16(1) + CryptoApiHeader(0x660E, 128), kProtected},
+        {"CryptoAPI, a 136-bit key", LittleEndian16(1) + CryptoApiHeader(0x6801, 136), kProtected},
+        {"CryptoAPI, cut before the verifier hash", (LittleEndian16(1) + CryptoApiHeader(0x6801, 128)).substr(0, 100),
+         kDamaged},
+        {"RC4, cut in the salt", rc4 + std::string(10, '\0'), kDamaged},
+        {"no type", "\x01", kDamaged},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<Record> records = SplitRecords(TestDataStream("cached_results.xls"));
+        records.insert(records.begin() + 1, Record{0x002F, test.filePass});
+        std::string error;
+        EXPECT_EQ(ReadBytes(BuildCompoundFile({{u"Workbook", JoinRecords(records)}}), error), nullptr);
+        EXPECT_EQ(error, test.error);
+    }
 }
 
 TEST(WorkbookTest, DamagedRecordsGiveAnError) {

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Writes the plain test workbooks of the export with xlwt.
+"""Writes the plain test workbooks of the export with xlwt, and the
+catalogue workbook saved with a password to open (the workbook reader's
+xls_encryption.py).
 
 Usage: make_workbooks.py OUTPUT_FOLDER
 """
@@ -7,6 +9,9 @@ import os
 import sys
 
 import xlwt
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../platform/testdata"))
+import xls_encryption  # noqa: E402
 
 CATALOGUE_HEADER = ["序号", "版本", "科目", "年级", "一级", "二级", "视频ID", "文档",
                     "Flash", "词汇", "课文", "实验", "数学同步", "VX", "主题", "Flash实验室"]
@@ -18,22 +23,28 @@ def column(letter):
 
 
 def fill(sheet, rows):
-    """rows: {row number from 1: {column letter: value}}"""
+    """rows: {row number from 1: {column letter: value or (value, number format)}}"""
     for row, cells in rows.items():
         for letter, value in cells.items():
-            sheet.write(row - 1, column(letter), value)
+            if isinstance(value, tuple):
+                style = xlwt.XFStyle()
+                value, style.num_format_str = value
+                sheet.write(row - 1, column(letter), value, style)
+            else:
+                sheet.write(row - 1, column(letter), value)
 
 
 def header_row(texts):
     return {chr(ord("A") + i): text for i, text in enumerate(texts)}
 
 
-def catalogue(path):
+def catalogue_book():
+    """Two numbers in the General format of Chinese versions, which is no date."""
     book = xlwt.Workbook(encoding="utf-8")
     fill(book.add_sheet("目录"), {
         1: header_row(CATALOGUE_HEADER),
-        2: {"A": 1, "B": "人教版", "C": "数学", "D": 7, "E": "第一章", "G": 12.9, "H": -3.7,
-            "I": 0.4, "J": 1000, "O": " 名师 ", "P": "实验.swf"},
+        2: {"A": 1, "B": "人教版", "C": "数学", "D": 7, "E": "第一章", "G": (12.9, "G/通用格式"), "H": -3.7,
+            "I": 0.4, "J": (1000, "[DBNum1][$-804]G/通用格式"), "O": " 名师 ", "P": "实验.swf"},
         3: {"O": "讲解"},  # empty except for the topic
         4: {"E": "第二章"},  # no topic: ends the catalogue
         5: {"E": "第三章", "O": "讲解"},
@@ -45,7 +56,17 @@ def catalogue(path):
         4: {"B": "无关键字"},  # no key: ends the descriptions
         5: {"A": "不导出"},
     })
-    book.save(path)
+    return book
+
+
+def catalogue(folder):
+    book = catalogue_book()
+    book.save(os.path.join(folder, "catalogue.xls"))
+    stream = book.get_biff_data()
+    xls_encryption.save(os.path.join(folder, "catalogue_protected.xls"),
+                        xls_encryption.encrypt_stream(stream, form="cryptoapi"))
+    xls_encryption.save(os.path.join(folder, "catalogue_password.xls"),
+                        xls_encryption.encrypt_stream(stream, password="目录", form="cryptoapi"))
 
 
 def fewer_rows(path):
@@ -62,7 +83,7 @@ def single_sheet(path):
 
 
 def line_break(path):
-    """A cell broken with Alt+Enter, as editors do, in row 3."""
+    """A cell broken with Alt+Enter, as editors do, in row 3: written as stored."""
     book = xlwt.Workbook(encoding="utf-8")
     fill(book.add_sheet("目录"), {
         1: header_row(CATALOGUE_HEADER),
@@ -92,7 +113,7 @@ def vocabulary(path):
 
 def main():
     folder = sys.argv[1]
-    catalogue(os.path.join(folder, "catalogue.xls"))
+    catalogue(folder)
     fewer_rows(os.path.join(folder, "fewer_rows.xls"))
     single_sheet(os.path.join(folder, "single_sheet.xls"))
     line_break(os.path.join(folder, "line_break.xls"))

@@ -2,12 +2,18 @@
 """Writes the test workbooks that python3-xlwt can make: plain cells, formats
 that xlwt spells with built-in indexes or FORMAT records, a hidden sheet, a
 sheet whose first used row is 3, and a shared string table long enough to
-run over many CONTINUE records. xlwt writes no formula results; those come
-from LibreOffice (cached_results.fods)."""
+run over many CONTINUE records; then the same workbook and a small one
+saved with a password to open (xls_encryption.py). xlwt writes no formula
+results; those come from LibreOffice (cached_results.fods).
+
+Usage: make_xlwt_workbooks.py OUTPUT_FOLDER"""
 import datetime
+import os
 import sys
 
 import xlwt
+
+import xls_encryption
 
 
 def style(number_format):
@@ -78,14 +84,41 @@ def long_strings_sheet(book):
     sheet.write(1203, 0, "词条0001")
 
 
-def main(path):
+def cells_book():
     book = xlwt.Workbook(encoding="utf-8")
     cells_sheet(book)
     hidden_sheet(book)
     late_start_sheet(book)
     long_strings_sheet(book)
     book.add_sheet("空")
-    book.save(path)
+    return book
+
+
+def small_book():
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("目录")
+    sheet.write(0, 0, "受保护")
+    sheet.write(0, 1, 42)
+    book.add_sheet("内容").write(1, 2, "第二张")
+    return book
+
+
+def main(folder):
+    def path(name):
+        return os.path.join(folder, name)
+
+    cells = cells_book()
+    cells.save(path("xlwt_cells.xls"))
+    # The default password in the form of later spreadsheet programs; the
+    # stream runs over many re-keyed blocks.
+    xls_encryption.save(path("protected_cryptoapi.xls"),
+                        xls_encryption.encrypt_stream(cells.get_biff_data(), form="cryptoapi"))
+    small = small_book().get_biff_data()
+    xls_encryption.save(path("protected_rc4.xls"), xls_encryption.encrypt_stream(small, form="rc4"))
+    xls_encryption.save(path("protected_cryptoapi_40bit.xls"),
+                        xls_encryption.encrypt_stream(small, form="cryptoapi", key_bits=40))
+    xls_encryption.save(path("protected_password.xls"),
+                        xls_encryption.encrypt_stream(small, password="秘密", form="rc4"))
 
 
 if __name__ == "__main__":

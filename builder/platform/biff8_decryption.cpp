@@ -1,0 +1,119 @@
+#include "biff8_decryption.h"
+
+#include "biff_records.h"
+#include "little_endian.h"
+#include "rc4_password.h"
+
+#include <nettle/arcfour.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+namespace {
+
+constexpr uint16_t kRc4Encryption = 0x0001;  // FILEPASS wEncryptionType; 0 is XOR obfuscation
+constexpr size_t kRecordHeaderBytes = 4;
+constexpr size_t kSheetOffsetBytes = 4;  // BOUNDSHEET's lbPlyPos
+constexpr size_t kBlockBytes = 1024;     // the key changes with every block of the stream
+
+// The password as the key derivation takes it: UTF-16LE.
+std::string DefaultPassword() {
+    std::string utf16;
+    for (char c : std::string_view("VelvetSweatshop")) utf16 += std::string{c, '\0'};
+    return utf16;
+}
+
+bool StaysPlain(uint16_t type) {
+    constexpr std::array kPlainRecords{biff::kBof,     biff::kFilePass, biff::kInterfaceHdr, biff::kUsrExcl,
+                                       biff::kFileLock, biff::kRrdInfo,  biff::kRrdHead};
+    return std::ranges::find(kPlainRecords, type) != kPlainRecords.end();
+}
+
+// The offset of the FILEPASS record among the globals' records, if any.
+std::optional<size_t> FindFilePass(std::string_view stream) {
+    for (size_t offset = 0; offset + kRecordHeaderBytes <= stream.size();) {
+        uint16_t type = ReadU16At(stream, offset);
+        size_t next = offset + kRecordHeaderBytes + ReadU16At(stream, offset + 2);
+        if ((offset == 0 && type != biff::kBof) || type == biff::kEof || next > stream.size()) break;
+        if (type == biff::kFilePass) return offset;
+        offset = next;
+    }
+    return std::nullopt;
+}
+
+// XORs stream bytes with the RC4 key stream of their block, taken at their
+// offset within the block.
+class StreamDecrypter {
+public:
+    StreamDecrypter(std::string& stream, const Rc4PasswordKeys& keys) : stream_(stream), keys_(keys) {}
+
+    void Decrypt(size_t begin, size_t end) {
+        while (begin < end) {
+            size_t block = begin / kBlockBytes;
+            if (block != block_) MakeKeyStream(block);
+            size_t stop = std::min(end, (block + 1) * kBlockBytes);
+            for (size_t i = begin; i < stop; ++i) {
+                stream_[i] = static_cast<char>(stream_[i] ^ keyStream_[i % kBlockBytes]);
+            }
+            begin = stop;
+        }
+    }
+
+private:
+    void MakeKeyStream(size_t block) {
+        std::vector<uint8_t> key = keys_.BlockKey(static_cast<uint32_t>(block));
+        arcfour_ctx context;
+        arcfour_set_key(&context, key.size(), key.data());
+        keyStream_.fill(0);
+        arcfour_crypt(&context, keyStream_.size(), keyStream_.data(), keyStream_.data());
+        block_ = block;
+    }
+
+    std::string& stream_;
+    const Rc4PasswordKeys& keys_;
+    std::array<uint8_t, kBlockBytes> keyStream_{};
+    size_t block_ = SIZE_MAX;
+};
+
+// Every record from `offset` to the stream's end; a record that runs past
+// the end is left for the reader to refuse.
+void DecryptRecordsFrom(std::string& stream, size_t offset, const Rc4PasswordKeys& keys) {
+    StreamDecrypter decrypter(stream, keys);
+    while (offset + kRecordHeaderBytes <= stream.size()) {
+        uint16_t type = ReadU16At(stream, offset);
+        size_t dataBegin = offset + kRecordHeaderBytes;
+        size_t dataEnd = dataBegin + ReadU16At(stream, offset + 2);
+        size_t end = std::min(dataEnd, stream.size());
+        size_t begin = type == biff::kBoundSheet ? std::min(dataBegin + kSheetOffsetBytes, end) : dataBegin;
+        if (!StaysPlain(type)) decrypter.Decrypt(begin, end);
+        offset = dataEnd;
+    }
+}
+
+}  // namespace
+
+StreamProtection DecryptWithDefaultPassword(std::string& stream) {
+    std::optional<size_t> filePass = FindFilePass(stream);
+    if (!filePass) return StreamProtection::kNone;
+    std::string_view data =
+        std::string_view(stream).substr(*filePass + kRecordHeaderBytes, ReadU16At(stream, *filePass + 2));
+    if (data.size() < 2) return StreamProtection::kDamaged;
+    if (ReadU16At(data, 0) != kRc4Encryption) return StreamProtection::kPasswordNeeded;
+    Rc4PasswordKeys::HeaderProblem problem;
+    std::optional<Rc4PasswordKeys> keys = Rc4PasswordKeys::Read(data.substr(2), problem);
+    if (!keys) {
+        return problem == Rc4PasswordKeys::HeaderProblem::kDamaged ? StreamProtection::kDamaged
+                                                                   : StreamProtection::kPasswordNeeded;
+    }
+    if (!keys->UsePassword(DefaultPassword())) return StreamProtection::kPasswordNeeded;
+
+    DecryptRecordsFrom(stream, *filePass + kRecordHeaderBytes + data.size(), *keys);
+    return StreamProtection::kDecrypted;
+}
+
+}  // namespace quendra
