@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace quendra {
 namespace {
@@ -40,15 +39,16 @@ void WriteKeyFile(UserInterface& ui, std::string_view workDir, std::string_view 
 }
 
 // Media byte i of every 64 KiB chunk is XORed with key stream byte i.
-void WriteBody(OutputFile& store, std::string_view media, const KeyStream& keyStream) {
-    std::vector<std::uint8_t> chunk(kKeyStreamSize);
-    for (std::size_t start = 0; start < media.size(); start += kKeyStreamSize) {
-        std::size_t length = std::min(kKeyStreamSize, media.size() - start);
-        for (std::size_t i = 0; i < length; ++i) {
-            chunk[i] = static_cast<std::uint8_t>(media[start + i]) ^ keyStream[i];
+void WriteBody(OutputFile& store, BlockSource& media, const KeyStream& keyStream) {
+    static_assert(kMediaBlockSize % kKeyStreamSize == 0, "every block begins a chunk");
+    ForEachBlock(media, [&](std::span<char> block, std::uint64_t) {
+        for (std::size_t start = 0; start < block.size(); start += kKeyStreamSize) {
+            std::size_t length = std::min(kKeyStreamSize, block.size() - start);
+            char* chunk = block.data() + start;
+            for (std::size_t i = 0; i < length; ++i) chunk[i] = static_cast<char>(chunk[i] ^ keyStream[i]);
         }
-        store.Write(chunk.data(), length);
-    }
+        store.Write(block.data(), block.size());
+    });
 }
 
 }  // namespace
@@ -57,10 +57,10 @@ std::string MediaTitle(std::string_view path) {
     return std::string(WithoutExtension(FileNameOf(path)));
 }
 
-void WriteScrambledEntry(StepState& state, std::string_view path, std::string_view media) {
+void WriteScrambledEntry(StepState& state, std::string_view path, BlockSource media) {
     if (!state.mediaStoreFile) return;
     OutputFile& store = *state.mediaStoreFile;
-    auto mediaSize = static_cast<std::uint32_t>(media.size());
+    auto mediaSize = static_cast<std::uint32_t>(media.Size());
     std::string title = MediaTitle(path);
     EntryRandom random(EntrySeed());
     store.Write(EntryHead(title, mediaSize, random));
