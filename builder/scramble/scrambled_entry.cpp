@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace quendra {
@@ -38,14 +39,28 @@ void WriteKeyFile(UserInterface& ui, std::string_view workDir, std::string_view 
     keyFile->Close();
 }
 
+// chunk[i] ^= keyStream[i], eight bytes at a time; memcpy makes any
+// alignment of the chunk fine.
+void XorWithKeyStream(char* chunk, std::size_t length, const KeyStream& keyStream) {
+    constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+    std::size_t i = 0;
+    for (; i + kWordSize <= length; i += kWordSize) {
+        std::uint64_t word;
+        std::uint64_t key;
+        std::memcpy(&word, chunk + i, kWordSize);
+        std::memcpy(&key, keyStream.data() + i, kWordSize);
+        word ^= key;
+        std::memcpy(chunk + i, &word, kWordSize);
+    }
+    for (; i < length; ++i) chunk[i] = static_cast<char>(chunk[i] ^ keyStream[i]);
+}
+
 // Media byte i of every 64 KiB chunk is XORed with key stream byte i.
 void WriteBody(OutputFile& store, BlockSource& media, const KeyStream& keyStream) {
     static_assert(kMediaBlockSize % kKeyStreamSize == 0, "every block begins a chunk");
     ForEachBlock(media, [&](std::span<char> block, std::uint64_t) {
         for (std::size_t start = 0; start < block.size(); start += kKeyStreamSize) {
-            std::size_t length = std::min(kKeyStreamSize, block.size() - start);
-            char* chunk = block.data() + start;
-            for (std::size_t i = 0; i < length; ++i) chunk[i] = static_cast<char>(chunk[i] ^ keyStream[i]);
+            XorWithKeyStream(block.data() + start, std::min(kKeyStreamSize, block.size() - start), keyStream);
         }
         store.Write(block.data(), block.size());
     });
