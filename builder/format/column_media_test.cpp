@@ -207,11 +207,12 @@ TEST_F(ColumnMediaTest, CoursewareIsStoredPlainUnderTheTypeOfItsExtension) {
 TEST_F(ColumnMediaTest, FlashLabTitlesItsRecordFromTheCellAndItsEntryFromThePath) {
     AddFile("Flash实验室", "sub/lab.swf", "lab one");
     AddFile("Flash实验室", "埃机.swf", "lab two");
+    AddFile("Flash实验室", "never.swf", "not packed after a missing file");
     state.configText = "配置\r\n动手做做看:做一做\r\n";
     state.headingLevel = 2;
     state.recordNo = 7;
 
-    PackFlashLab(state, " sub/lab；埃机");
+    PackFlashLab(state, " sub/lab；埃机；sub/gone ；never");
     CloseOutputs();
 
     std::string store = Store();
@@ -225,14 +226,14 @@ TEST_F(ColumnMediaTest, FlashLabTitlesItsRecordFromTheCellAndItsEntryFromThePath
     EXPECT_EQ(second.title, "埃机");
     EXPECT_EQ(second.entryTitle, "埃机");
     EXPECT_EQ(second.media, "lab two");
-    EXPECT_EQ(second.end, store.size());
+    EXPECT_EQ(store.substr(second.end), ExpectedRecord(4, 0, "sub/gone", ""));
     EXPECT_TRUE(std::filesystem::exists(folder.AllFile("lab.key")));
     EXPECT_TRUE(std::filesystem::exists(folder.AllFile("埃机.key")));
 
     EXPECT_EQ(Menu(), "3\t实践探究\tP\t\r\n4\t做一做\tH\t7\r\n");
-    EXPECT_EQ(Library(), "2\t0\t" + std::to_string(first.end) + "\r\n");
+    EXPECT_EQ(Library(), "2\t0\t" + std::to_string(first.end) + "\t" + std::to_string(second.end) + "\r\n");
     EXPECT_EQ(state.entryLevel, 4);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + Shown("Flash实验室", "sub/gone.swf"), "打开文件失败!"}));
 }
 
 // "埃机" holds the byte pair of the separator across its two characters.
