@@ -2,6 +2,8 @@
 
 #include "host_path.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <utility>
@@ -56,6 +58,21 @@ bool OutputFile::Close() {
     return !failed_;
 }
 
+InputFile::InputFile(UserInterface& ui, std::string path, std::FILE* file, std::uint64_t size)
+    : ui_(&ui), path_(std::move(path)), file_(file), size_(size) {}
+
+std::size_t InputFile::Read(std::span<char> block) {
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - read_));
+    std::size_t got = failed_ ? 0 : std::fread(block.data(), 1, count, file_.get());
+    if (got < count) {
+        if (!failed_) ui_->ReportFileFailure("not open " + DisplayPath(path_));
+        failed_ = true;
+        std::memset(block.data() + got, 0, count - got);
+    }
+    read_ += count;
+    return count;
+}
+
 std::string AllFilePath(std::string_view workDir, std::string_view name) {
     std::string path(workDir);
     path += "\\all\\";
@@ -63,29 +80,33 @@ std::string AllFilePath(std::string_view workDir, std::string_view name) {
     return path;
 }
 
-std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path) {
+std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path) {
     if (RefuseLongPath(ui, path)) return std::nullopt;
     std::string hostPath = HostPath(path);
     std::error_code ignored;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::filesystem::is_directory(hostPath, ignored) ? nullptr : std::fopen(hostPath.c_str(), "rb"), std::fclose);
-    long size = -1;
-    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
-    if (!file || size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+    std::unique_ptr<std::FILE, FileCloser> file(
+        std::filesystem::is_directory(hostPath, ignored) ? nullptr : std::fopen(hostPath.c_str(), "rb"));
+    off_t size = -1;
+    if (file && fseeko(file.get(), 0, SEEK_END) == 0) size = ftello(file.get());
+    if (!file || size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) {
         ui.ReportFileFailure("not open " + DisplayPath(path));
         return std::nullopt;
     }
+    return InputFile(ui, std::string(path), file.release(), static_cast<std::uint64_t>(size));
+}
+
+std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path) {
+    std::optional<InputFile> file = OpenInputFile(ui, path);
+    if (!file) return std::nullopt;
     std::optional<FileBuffer> buffer;
     try {
-        buffer.emplace(static_cast<std::size_t>(size));
+        buffer.emplace(static_cast<std::size_t>(file->Size()));
     } catch (const std::bad_alloc&) {
         ui.ReportFileFailure(" the file is too big! ");
         return std::nullopt;
     }
-    if (std::fread(buffer->data(), 1, buffer->size(), file.get()) != buffer->size()) {
-        ui.ReportFileFailure("not open " + DisplayPath(path));
-        return std::nullopt;
-    }
+    file->Read({buffer->data(), buffer->size()});
+    if (file->Failed()) return std::nullopt;
     return buffer;
 }
 

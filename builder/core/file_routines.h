@@ -1,6 +1,7 @@
-// Reading whole files and creating output files, with the messages that
-// every step shows when that fails. Paths are the core's (GBK, '\').
-// Every failure goes through UserInterface::ReportFileFailure.
+// Reading whole files, reading files in blocks and creating output files,
+// with the messages that every step shows when that fails. Paths are the
+// core's (GBK, '\'). Every failure goes through
+// UserInterface::ReportFileFailure.
 #pragma once
 
 #include "user_interface.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,10 @@ private:
     std::vector<char> bytes_;
 };
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // A file open for writing only. A failed write is reported once, as
 // "not write %s" with the file's path, when the file is closed: by Close()
 // or, at the latest, when the object goes out of scope.
@@ -53,15 +59,36 @@ public:
     bool Failed() const { return failed_; }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     UserInterface* ui_;
     std::string path_;  // GBK, '\'
-    std::unique_ptr<std::FILE, Closer> file_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint64_t position_ = 0;
     bool failed_ = false;
     bool reported_ = false;
+};
+
+// A file open for reading, read from its start to its end in blocks, so that
+// reading a file of any size takes no more memory than the caller's block.
+class InputFile {
+public:
+    InputFile(UserInterface& ui, std::string path, std::FILE* file, std::uint64_t size);
+
+    // The size measured when the file was opened; no more is read.
+    std::uint64_t Size() const { return size_; }
+    // Fills the block with the next bytes, or with what is left of the size,
+    // and returns the count. A file that fails or ends before its size is
+    // reported once as "not open %s"; its missing bytes read as NUL, so that
+    // a record that already counted the size stays whole.
+    std::size_t Read(std::span<char> block);
+    bool Failed() const { return failed_; }
+
+private:
+    UserInterface* ui_;
+    std::string path_;  // GBK, '\'
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::uint64_t size_;
+    std::uint64_t read_ = 0;
+    bool failed_ = false;
 };
 
 // Shows " the path is too long! %s" and returns true for a path over
@@ -75,6 +102,10 @@ std::string AllFilePath(std::string_view workDir, std::string_view name);
 // long! %s" on failure and returns nothing.
 std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path);
 std::optional<FileBuffer> ReadAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
+
+// Opens a file for reading and measures it. Shows " the path is too long! %s"
+// or "not open %s" (a folder is not a file) and returns nothing on failure.
+std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path);
 
 // Create or empty the file; "not create %s" on failure.
 std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path);

@@ -1,8 +1,10 @@
 #include "file_routines.h"
 
+#include "block_source.h"
 #include "host_path.h"
 #include "test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quendra {
@@ -117,6 +119,46 @@ TEST_F(FileRoutines, PathOverLimitIsRefusedWithAMessage) {
 
     EXPECT_FALSE(RefuseLongPath(ui, std::string(kMaxPathBytes, 'p')));
     EXPECT_TRUE(RefuseLongPath(ui, std::string(kMaxPathBytes + 1, 'p')));
+}
+
+TEST_F(FileRoutines, ReadsBlockByBlockUpToTheSizeMeasuredAtOpening) {
+    WriteFile(temp.AllFile("media"), "0123456789");
+    std::optional<InputFile> file = OpenInputFile(ui, AllFilePath(temp.CorePath(), "media"));
+    ASSERT_TRUE(file);
+    WriteFile(temp.AllFile("media"), "0123456789 and more written later");
+    EXPECT_EQ(file->Size(), 10u);
+
+    BlockSource source(*file);
+    std::string seen;
+    ForEachBlock(source, [&](std::span<char> block, std::uint64_t offset) {
+        EXPECT_EQ(offset, seen.size());
+        seen.append(block.data(), block.size());
+    });
+    EXPECT_EQ(seen, "0123456789");
+    EXPECT_FALSE(file->Failed());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A file cut short while it is read: its record already counts the size.
+TEST_F(FileRoutines, FileThatEndsEarlyIsReportedOnceAndReadsAsNulToItsSize) {
+    constexpr std::size_t kSize = 1 << 20;
+    constexpr std::size_t kLeft = kSize / 2;
+    std::string path = AllFilePath(temp.CorePath(), "media");
+    WriteFile(temp.AllFile("media"), std::string(kSize, 'm'));
+    std::optional<InputFile> file = OpenInputFile(ui, path);
+    ASSERT_TRUE(file);
+    std::filesystem::resize_file(temp.AllFile("media"), kLeft);
+
+    std::string block(kSize - 1, 'x');
+    EXPECT_EQ(file->Read(block), kSize - 1);
+    EXPECT_EQ(block, std::string(kLeft, 'm') + std::string(kSize - 1 - kLeft, '\0'));
+    block.assign(kSize, 'x');
+    EXPECT_EQ(file->Read(block), 1u);
+    EXPECT_EQ(block[0], '\0');
+    EXPECT_EQ(file->Read(block), 0u);
+    EXPECT_TRUE(file->Failed());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not open " + DisplayPath(path)});
+    EXPECT_EQ(ui.FileFailures(), 1);
 }
 
 }  // namespace

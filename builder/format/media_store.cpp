@@ -4,27 +4,30 @@
 #include "file_routines.h"
 #include "host_path.h"
 #include "little_endian.h"
-#include "media_types.h"
 #include "scrambled_entry.h"
 #include "tarvix.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quendra {
 namespace {
 
-void Scramble(std::uint32_t position, std::span<char> bytes) {
-    EncodeVoiceData(position, kScrambleKey, reinterpret_cast<std::uint8_t*>(bytes.data()),
-                    static_cast<std::uint32_t>(bytes.size()));
+constexpr std::uint64_t kLengthFieldSize = 4;
+constexpr std::uint64_t kLengthLimit = std::uint64_t{1} << 32;
+
+void Scramble(const ContentRule& rule, std::uint32_t position, std::span<char> bytes) {
+    rule.scramble(position, kScrambleKey, reinterpret_cast<std::uint8_t*>(bytes.data()),
+                  static_cast<std::uint32_t>(bytes.size()));
 }
 
-// Writes L and the title with its NUL; for the scrambled types the title is
+// Writes L and the title with its NUL; for the scrambled rule the title is
 // scrambled as the first bytes after the length field.
-void WriteLengthAndTitle(StepState& state, std::uint8_t type, std::uint32_t recordOffset,
+void WriteLengthAndTitle(StepState& state, const ContentRule& rule, std::uint32_t recordOffset,
                          std::uint64_t contentSize) {
     std::string title = state.recordTitle + '\0';
     state.recordLen = static_cast<std::uint32_t>(title.size() + contentSize);
-    if (MediaContentOf(type) == MediaContent::kScrambled) Scramble(recordOffset, title);
+    if (rule.content == MediaContent::kScrambled) Scramble(rule, recordOffset, title);
     state.mediaStoreFile->Write(LittleEndian32(state.recordLen));
     state.mediaStoreFile->Write(title);
 }
@@ -40,20 +43,14 @@ void PackMedia(StepState& state, std::string_view nameForType, std::string path,
     } else {
         state.ui.ShowMessage(unknownMessage);
     }
-    std::uint32_t recordOffset = MediaStorePosition(state);
-    state.mediaStoreFile->Write(&type, 1);
     std::replace(path.begin(), path.end(), '/', '\\');
     state.recordTitle = MediaTitle(path);
-    std::optional<FileBuffer> bytes = ReadWholeFile(state.ui, path);
-    if (!bytes) {
-        state.ui.ShowMessage("打开文件失败!");
-        WriteTitleOnlyContent(state, type, recordOffset);
-        return;
-    }
-    WriteMediaContent(state, type, {bytes->data(), bytes->size()}, path, recordOffset);
+    AppendMediaRecord(state, type, ContentRuleOf(type), path);
 }
 
 }  // namespace
+
+ContentRule ContentRuleOf(std::uint8_t type) { return {MediaContentOf(type), EncodeVoiceData}; }
 
 std::string MediaReference(std::uint32_t recordOffset) { return "\x11" + std::to_string(recordOffset) + "\x11"; }
 
@@ -61,31 +58,62 @@ std::uint32_t MediaStorePosition(const StepState& state) {
     return state.mediaStoreFile ? static_cast<std::uint32_t>(state.mediaStoreFile->Position()) : 0;
 }
 
-void WriteMediaContent(StepState& state, std::uint8_t type, std::span<char> bytes, std::string_view path,
+bool FitsMediaRecord(std::uint64_t mediaSize, std::size_t titleLength, MediaContent content) {
+    std::uint64_t ownBytes = kLengthFieldSize + titleLength + 1;
+    if (content == MediaContent::kScrambledEntry) ownBytes += kEntryBodyOffset;
+    return ownBytes < kLengthLimit && mediaSize < kLengthLimit - ownBytes;
+}
+
+bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource media, std::string_view path,
                        std::uint32_t recordOffset) {
-    if (!state.mediaStoreFile) return;
-    switch (MediaContentOf(type)) {
+    if (!state.mediaStoreFile) return false;
+    if (!FitsMediaRecord(media.Size(), state.recordTitle.size(), rule.content)) {
+        state.ui.ReportFileFailure(" the file is too big! " + DisplayPath(path));
+        WriteLengthAndTitle(state, rule, recordOffset, 0);
+        return false;
+    }
+    OutputFile& store = *state.mediaStoreFile;
+    switch (rule.content) {
         case MediaContent::kScrambled: {
-            WriteLengthAndTitle(state, type, recordOffset, bytes.size());
-            // The running scramble may go in pieces: the bytes continue the
+            WriteLengthAndTitle(state, rule, recordOffset, media.Size());
+            // The running scramble may go in pieces: the media continues the
             // positions after the title's NUL.
-            Scramble(recordOffset + static_cast<std::uint32_t>(state.recordTitle.size() + 1), bytes);
-            state.mediaStoreFile->Write(bytes.data(), bytes.size());
+            std::uint32_t start = recordOffset + static_cast<std::uint32_t>(state.recordTitle.size() + 1);
+            ForEachBlock(media, [&](std::span<char> block, std::uint64_t offset) {
+                Scramble(rule, start + static_cast<std::uint32_t>(offset), block);
+                store.Write(block.data(), block.size());
+            });
             break;
         }
         case MediaContent::kScrambledEntry:
-            WriteLengthAndTitle(state, type, recordOffset, kEntryBodyOffset + bytes.size());
-            WriteScrambledEntry(state, path, {bytes.data(), bytes.size()});
+            WriteLengthAndTitle(state, rule, recordOffset, kEntryBodyOffset + media.Size());
+            WriteScrambledEntry(state, path, media);
             break;
         case MediaContent::kPlain:
-            WriteLengthAndTitle(state, type, recordOffset, bytes.size());
-            state.mediaStoreFile->Write(bytes.data(), bytes.size());
+            WriteLengthAndTitle(state, rule, recordOffset, media.Size());
+            ForEachBlock(media, [&](std::span<char> block, std::uint64_t) { store.Write(block.data(), block.size()); });
             break;
     }
+    return true;
 }
 
 void WriteTitleOnlyContent(StepState& state, std::uint8_t type, std::uint32_t recordOffset) {
-    if (state.mediaStoreFile) WriteLengthAndTitle(state, type, recordOffset, 0);
+    if (state.mediaStoreFile) WriteLengthAndTitle(state, ContentRuleOf(type), recordOffset, 0);
+}
+
+bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path) {
+    if (!state.mediaStoreFile) return false;
+    std::uint32_t recordOffset = MediaStorePosition(state);
+    state.mediaStoreFile->Write(&type, 1);
+    std::optional<InputFile> file = OpenInputFile(state.ui, path);
+    bool whole = false;
+    if (file) {
+        whole = WriteMediaContent(state, rule, *file, path, recordOffset) && !file->Failed();
+    } else {
+        WriteLengthAndTitle(state, rule, recordOffset, 0);
+    }
+    if (!whole) state.ui.ShowMessage("打开文件失败!");
+    return whole;
 }
 
 void PackMediaFile(StepState& state, std::string_view path) {

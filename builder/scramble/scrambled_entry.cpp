@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace quendra {
 namespace {
@@ -39,16 +39,31 @@ void WriteKeyFile(UserInterface& ui, std::string_view workDir, std::string_view 
     keyFile->Close();
 }
 
-// Media byte i of every 64 KiB chunk is XORed with key stream byte i.
-void WriteBody(OutputFile& store, std::string_view media, const KeyStream& keyStream) {
-    std::vector<std::uint8_t> chunk(kKeyStreamSize);
-    for (std::size_t start = 0; start < media.size(); start += kKeyStreamSize) {
-        std::size_t length = std::min(kKeyStreamSize, media.size() - start);
-        for (std::size_t i = 0; i < length; ++i) {
-            chunk[i] = static_cast<std::uint8_t>(media[start + i]) ^ keyStream[i];
-        }
-        store.Write(chunk.data(), length);
+// chunk[i] ^= keyStream[i], eight bytes at a time; memcpy makes any
+// alignment of the chunk fine.
+void XorWithKeyStream(char* chunk, std::size_t length, const KeyStream& keyStream) {
+    constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+    std::size_t i = 0;
+    for (; i + kWordSize <= length; i += kWordSize) {
+        std::uint64_t word;
+        std::uint64_t key;
+        std::memcpy(&word, chunk + i, kWordSize);
+        std::memcpy(&key, keyStream.data() + i, kWordSize);
+        word ^= key;
+        std::memcpy(chunk + i, &word, kWordSize);
     }
+    for (; i < length; ++i) chunk[i] = static_cast<char>(chunk[i] ^ keyStream[i]);
+}
+
+// Media byte i of every 64 KiB chunk is XORed with key stream byte i.
+void WriteBody(OutputFile& store, BlockSource& media, const KeyStream& keyStream) {
+    static_assert(kMediaBlockSize % kKeyStreamSize == 0, "every block begins a chunk");
+    ForEachBlock(media, [&](std::span<char> block, std::uint64_t) {
+        for (std::size_t start = 0; start < block.size(); start += kKeyStreamSize) {
+            XorWithKeyStream(block.data() + start, std::min(kKeyStreamSize, block.size() - start), keyStream);
+        }
+        store.Write(block.data(), block.size());
+    });
 }
 
 }  // namespace
@@ -57,10 +72,10 @@ std::string MediaTitle(std::string_view path) {
     return std::string(WithoutExtension(FileNameOf(path)));
 }
 
-void WriteScrambledEntry(StepState& state, std::string_view path, std::string_view media) {
+void WriteScrambledEntry(StepState& state, std::string_view path, BlockSource media) {
     if (!state.mediaStoreFile) return;
     OutputFile& store = *state.mediaStoreFile;
-    auto mediaSize = static_cast<std::uint32_t>(media.size());
+    auto mediaSize = static_cast<std::uint32_t>(media.Size());
     std::string title = MediaTitle(path);
     EntryRandom random(EntrySeed());
     store.Write(EntryHead(title, mediaSize, random));

@@ -4,6 +4,7 @@
 // also kept in "all" as "<title>.key".
 #pragma once
 
+#include "block_source.h"
 #include "key_stream.h"
 #include "step_state.h"
 
@@ -22,10 +23,12 @@ inline constexpr std::size_t kEntryBodyOffset = kEntryHeadSize + kRandomBlockSiz
 // media record and of its entry.
 std::string MediaTitle(std::string_view path);
 
-// Appends the entry of the media bytes read from `path` to the media store
-// and writes its key file. When the key file cannot be created it says so
-// and still writes the whole entry, as the record's length counts it.
-void WriteScrambledEntry(StepState& state, std::string_view path, std::string_view media);
+// Appends the entry of the media of `path`, read block by block from
+// `media`, to the media store and writes its key file. The media is shorter
+// than 4 GiB less the entry's own 10,240 bytes (the record's writer refuses
+// longer). When the key file cannot be created it says so and still writes
+// the whole entry, as the record's length counts it.
+void WriteScrambledEntry(StepState& state, std::string_view path, BlockSource media);
 
 // Rebuilds the key stream of the entry at `entryOffset` in a package from
 // its stored random block, leaves it in `keyStream` and writes it to "a.key"
