@@ -1,13 +1,20 @@
 #include "gbk_path.h"
 
 namespace quendra {
+namespace {
+
+bool IsLeadByte(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+}  // namespace
 
 std::size_t FindLastCharacter(std::string_view text, char c) {
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
         if (text[i] == c) found = i;
-        if (byte >= 0x81 && byte <= 0xFE) ++i;
+        if (IsLeadByte(text[i])) ++i;
     }
     return found;
 }
@@ -23,6 +30,17 @@ std::string_view FileNameOf(std::string_view path) {
 
 std::string_view WithoutExtension(std::string_view name) {
     return name.substr(0, FindLastCharacter(name, '.'));
+}
+
+std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = 0;
+    while (end < maxBytes) {
+        std::size_t next = end + (IsLeadByte(text[end]) ? 2 : 1);
+        if (next > maxBytes) break;
+        end = next;
+    }
+    return text.substr(0, end);
 }
 
 }  // namespace quendra

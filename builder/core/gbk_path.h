@@ -20,4 +20,8 @@ std::string_view FileNameOf(std::string_view path);
 // The name up to, not including, its last '.'; the whole name without one.
 std::string_view WithoutExtension(std::string_view name);
 
+// The longest start of the text of at most maxBytes that ends between two
+// characters, so that no two-byte character is cut in half.
+std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes);
+
 }  // namespace quendra
