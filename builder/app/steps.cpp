@@ -2,6 +2,9 @@
 
 #include "docs_to_text.h"
 #include "key_file_step.h"
+#include "library_merge.h"
+#include "menu_library.h"
+#include "package_file.h"
 #include "sheet_to_text.h"
 
 #include <array>
@@ -11,6 +14,9 @@ namespace {
 
 constexpr std::array kSteps{
     StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
+    StepInfo{"生成目录结构库", "menu", true, OnBuildMenuLibrary},
+    StepInfo{"合总库", "merge", true, OnMergeLibrary},
+    StepInfo{"加文件头", "package", true, OnAddFileHeader},
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
     StepInfo{"test", "test", false, OnTest},
 };

@@ -8,25 +8,17 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace quendra {
 namespace {
 
+using testing::Hex;
 using testing::MenuNode;
 using testing::ReadFile;
 using testing::ReadMenuTables;
 using testing::RecordingUserInterface;
 using testing::WorkingFolder;
 using testing::WriteFile;
-
-// "FF 0A ..." as bytes.
-std::string Hex(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    std::string bytes;
-    for (unsigned byte; in >> std::hex >> byte;) bytes += static_cast<char>(byte);
-    return bytes;
-}
 
 class MenuLibraryTest : public ::testing::Test {
 protected:
@@ -47,9 +39,9 @@ protected:
 TEST_F(MenuLibraryTest, WorkedExampleByteForByte) {
     EXPECT_EQ(Run("1\ta\t0\t\r\n2\tb\tB\t0\r\n2\tc\tB\t1\r\n1\td\tB\t2\r\n"), StepOutcome::kCompleted);
 
-    std::string index = Hex(
-        "FF FF FF FF 02 00 01 02 00 00 00 00 12 00 00 00 18 00 00 00 02 00 00 00 "
-        "00 00 00 00 02 00 02 02 06 00 00 00 0C 00 00 00 00 00 00 00 01 00 00 00");
+    std::string index =
+        Hex("FF FF FF FF 02 00 01 02 00 00 00 00 12 00 00 00 18 00 00 00 02 00 00 00 "
+            "00 00 00 00 02 00 02 02 06 00 00 00 0C 00 00 00 00 00 00 00 01 00 00 00");
     std::string titles = Hex("04 00 61 0A 30 00 04 00 62 0A 42 00 04 00 63 0A 42 00 04 00 64 0A 42 00");
     EXPECT_EQ(All("Menu.Ind"), index);
     EXPECT_EQ(All("Menu.dat"), titles);
@@ -126,8 +118,7 @@ TEST(MenuTables, EveryLineAppearsOnceInItsOrderWhateverTheLevels) {
     };
     const Case cases[] = {
         // Well-formed levels.
-        {"1\ta\t0\t\r\n2\tb\t0\t\r\n3\tc\t@\t0\r\n2\td\t@\t1\r\n1\te\t@\t2\r\n",
-         {"0 +a", "1 +b", "2 c", "1 d", "0 e"}},
+        {"1\ta\t0\t\r\n2\tb\t0\t\r\n3\tc\t@\t0\r\n2\td\t@\t1\r\n1\te\t@\t2\r\n", {"0 +a", "1 +b", "2 c", "1 d", "0 e"}},
         // A branch without children gets a table without entries.
         {"1\ta\t0\t\r\n1\tb\t@\t0\r\n", {"0 +a", "0 b"}},
         {"1\ta\t0\t\r\n2\tb\t0\t\r\n1\tc\t@\t0\r\n", {"0 +a", "1 +b", "0 c"}},
@@ -164,7 +155,8 @@ TEST_F(MenuLibraryTest, FilesThatCannotBeReadOrCreatedEndTheStepAfterTheirMessag
         ui.messages.clear();
         std::filesystem::create_directory(folder.AllFile(blocked));
         EXPECT_EQ(Run("1\ta\t@\t0\r\n"), StepOutcome::kEndedEarly) << blocked;
-        EXPECT_EQ(ui.messages, (std::vector<std::string>{"not create " + all + std::string(blocked), "新建文件失败!", "OK!"}));
+        EXPECT_EQ(ui.messages,
+                  (std::vector<std::string>{"not create " + all + std::string(blocked), "新建文件失败!", "OK!"}));
         std::filesystem::remove(folder.AllFile(blocked));
     }
     EXPECT_EQ(ui.waitDepth, 0);

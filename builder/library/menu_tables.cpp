@@ -11,9 +11,9 @@ namespace quendra {
 namespace {
 
 // Limits of the fields that the device reads.
-constexpr std::size_t kMaxEntries = 0xFFFF;          // N is 16 bits
-constexpr std::size_t kMaxTitleBytes = 0xFFFF - 3;   // L = title + 3 is 16 bits
-constexpr std::size_t kMaxTableBytes = INT32_MAX;    // offsets are signed 32 bits
+constexpr std::size_t kMaxEntries = 0xFFFF;         // N is 16 bits
+constexpr std::size_t kMaxTitleBytes = 0xFFFF - 3;  // L = title + 3 is 16 bits
+constexpr std::size_t kMaxTableBytes = INT32_MAX;   // offsets are signed 32 bits
 // Below every level, so that the root table takes every line.
 constexpr int kNoParentLevel = INT_MIN;
 
@@ -116,7 +116,8 @@ void WriteMenuLevel(MenuBuildState& state, std::int32_t parentTable, int parentL
             WriteMenuLevel(state, static_cast<std::int32_t>(tableOffset), line.level);
             if (!state.refusal.empty()) return;
         } else {
-            PutLittleEndianAt(state.indexFile, targets + 4 * entry, static_cast<std::uint64_t>(LeadingNumber(line.value)), 4);
+            PutLittleEndianAt(state.indexFile, targets + 4 * entry,
+                              static_cast<std::uint64_t>(LeadingNumber(line.value)), 4);
         }
     }
 }

@@ -69,8 +69,6 @@ private:
 
 }  // namespace
 
-MenuReading ReadMenuTables(std::string_view index, std::string_view titles) {
-    return MenuWalk(index, titles).Run();
-}
+MenuReading ReadMenuTables(std::string_view index, std::string_view titles) { return MenuWalk(index, titles).Run(); }
 
 }  // namespace quendra::testing
