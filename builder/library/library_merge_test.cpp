@@ -310,7 +310,7 @@ TEST_F(LibraryMergeTest, PackageNameIsCutBetweenCharactersInTheHead) {
     };
     const Case cases[] = {
         // 30 bytes: the head holds the first 22, without a NUL.
-        {"abcdefghij_klmnopqrstuvwxy", "abcdefghij_klmnopqrstu"},
+        {"abcdefghij_klmnopqrstuvwxyz012", "abcdefghij_klmnopqrstu"},
         // The 22nd byte would be the first half of 册.
         {"quendra_x物理八年级上册", "quendra_x物理八年级上" + std::string(1, '\0')},
         {"书", "书.qvwl" + std::string(15, '\0')},
