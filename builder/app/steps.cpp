@@ -3,6 +3,10 @@
 #include "docs_to_text.h"
 #include "key_file_step.h"
 #include "process_vocabulary.h"
+
+#include "library_merge.h"
+#include "menu_library.h"
+#include "package_file.h"
 #include "sheet_to_text.h"
 
 #include <array>
@@ -13,6 +17,10 @@ namespace {
 constexpr std::array kSteps{
     StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
     StepInfo{"词汇文件处理", "vocabulary", true, OnProcessVocabulary},
+
+    StepInfo{"生成目录结构库", "menu", true, OnBuildMenuLibrary},
+    StepInfo{"合总库", "merge", true, OnMergeLibrary},
+    StepInfo{"加文件头", "package", true, OnAddFileHeader},
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
     StepInfo{"test", "test", false, OnTest},
 };

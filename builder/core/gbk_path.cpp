@@ -3,13 +3,20 @@
 #include <algorithm>
 
 namespace quendra {
+namespace {
+
+bool IsLeadByte(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+}  // namespace
 
 std::size_t FindLastCharacter(std::string_view text, char c) {
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
         if (text[i] == c) found = i;
-        if (byte >= 0x81 && byte <= 0xFE) ++i;
+        if (IsLeadByte(text[i])) ++i;
     }
     return found;
 }
@@ -32,6 +39,17 @@ bool HasExtension(std::string_view name, std::string_view extension) {
     if (dot == std::string_view::npos) return false;
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::ranges::equal(name.substr(dot), extension, {}, lower, lower);
+}
+
+std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = 0;
+    while (end < maxBytes) {
+        std::size_t next = end + (IsLeadByte(text[end]) ? 2 : 1);
+        if (next > maxBytes) break;
+        end = next;
+    }
+    return text.substr(0, end);
 }
 
 }  // namespace quendra

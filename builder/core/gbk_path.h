@@ -24,4 +24,8 @@ std::string_view WithoutExtension(std::string_view name);
 // without regard to the case of ASCII letters.
 bool HasExtension(std::string_view name, std::string_view extension);
 
+// The longest start of the text of at most maxBytes that ends between two
+// characters, so that no two-byte character is cut in half.
+std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes);
+
 }  // namespace quendra

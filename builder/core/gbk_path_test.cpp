@@ -55,5 +55,23 @@ TEST(GbkPath, ExtensionFromTheLastDotInAnyCase) {
     EXPECT_FALSE(HasExtension("a.gif", ".mp3"));
 }
 
+TEST(GbkPath, CutsOnlyBetweenCharacters) {
+    struct Case {
+        std::string_view text;
+        std::size_t maxBytes;
+        std::string_view cut;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"a书b", 3, "a书"},
+        {"a书b", 2, "a"},          // the second byte of 书 would stand alone
+        {"ab禱c", 3, "ab"},
+        {"书书", 4, "书书"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CutAtCharacter(c.text, c.maxBytes), c.cut) << c.text << " " << c.maxBytes;
+}
+
 }  // namespace
 }  // namespace quendra

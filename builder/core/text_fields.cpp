@@ -32,4 +32,18 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::int64_t LeadingNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    constexpr std::int64_t kLargest = INT64_MAX;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        magnitude = magnitude > (kLargest - digit) / 10 ? kLargest : magnitude * 10 + digit;
+    }
+    return negative ? -magnitude : magnitude;
+}
+
 }  // namespace quendra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,10 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, std::size_
 
 // The text without its leading and trailing blanks (0x20 only; TAB stays).
 std::string_view TrimSpaces(std::string_view text);
+
+// The decimal number at the start of a text: optional blanks (0x20), an
+// optional sign, then digits up to the first other byte; 0 without digits.
+// A number too large for 64 bits stays at the largest magnitude.
+std::int64_t LeadingNumber(std::string_view text);
 
 }  // namespace quendra

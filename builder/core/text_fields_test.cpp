@@ -46,5 +46,17 @@ TEST(CompleteLines, LeavesOutALastLineWithoutLineEnd) {
     EXPECT_EQ(CompleteLines("a\n\r\n"), Fields{"a\n"});
 }
 
+TEST(LeadingNumber, ReadsBlanksSignAndDigitsUpToTheFirstOtherByte) {
+    struct Case {
+        std::string_view text;
+        std::int64_t number;
+    };
+    const Case cases[] = {
+        {"12", 12}, {"  7x", 7}, {"-3", -3}, {"+4", 4}, {"", 0}, {"abc", 0}, {"\t5", 0},
+        {"1 2", 1}, {"99999999999999999999999", INT64_MAX}, {"-99999999999999999999999", -INT64_MAX},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.number) << c.text;
+}
+
 }  // namespace
 }  // namespace quendra

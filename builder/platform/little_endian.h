@@ -49,4 +49,10 @@ inline std::string LittleEndian24(uint32_t value) { return LittleEndianBytes(val
 
 inline std::string LittleEndian32(uint32_t value) { return LittleEndianBytes(value, 4); }
 
+// Writes the low `width` bytes of the value over bytes[offset...]; the
+// caller has made room for them.
+inline void PutLittleEndianAt(std::string& bytes, size_t offset, uint64_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
 }  // namespace quendra

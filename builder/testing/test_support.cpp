@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace quendra::testing {
@@ -30,6 +31,13 @@ std::filesystem::path WorkingFolder::AllFile(std::string_view gbkName) const {
 }
 
 std::filesystem::path HostName(std::string_view gbk) { return GbkToUtf8(gbk); }
+
+std::string Hex(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::string bytes;
+    for (unsigned byte; in >> std::hex >> byte;) bytes += static_cast<char>(byte);
+    return bytes;
+}
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

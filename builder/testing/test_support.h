@@ -49,6 +49,9 @@ public:
 // GBK literals of the core become host (UTF-8) names for the file system.
 std::filesystem::path HostName(std::string_view gbk);
 
+// Bytes written as hexadecimal pairs with blanks between them, "FF 0A ...".
+std::string Hex(std::string_view text);
+
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
