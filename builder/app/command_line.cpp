@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "app_state.h"
+#include "build_progress.h"
 #include "host_path.h"
 #include "steps.h"
 #include "text_encoding.h"
@@ -161,11 +162,15 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
     app.packagePath = invocation.packagePath;
     app.entryOffset = invocation.entryOffset;
     app.waitForBatchFile = true;
+    BuildProgress progress(stderr, static_cast<int>(invocation.steps.size()));
     for (const StepInfo* step : invocation.steps) {
         // The dialog goes on after a file that could not be read or written;
         // without a window the step counts as ended early.
         int failuresBefore = ui.FileFailures();
-        if (step->run(app) == StepOutcome::kEndedEarly || ui.FileFailures() != failuresBefore) return kExitEndedEarly;
+        progress.Begin(*step);
+        bool completed = step->run(app) == StepOutcome::kCompleted && ui.FileFailures() == failuresBefore;
+        progress.End(completed);
+        if (!completed) return kExitEndedEarly;
     }
     return kExitCompleted;
 }
