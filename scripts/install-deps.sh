@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, if missing.
+# Installs the Debian packages that building and testing need, or the
+# packages named as arguments, if missing.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  qt6-base-dev qt6-qpa-plugins
 )
+(($#)) && packages=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
