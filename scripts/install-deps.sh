@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, if missing.
+# Installs the Debian packages that building and testing need, or the
+# packages named as arguments, if missing.
 set -euo pipefail
 
 packages=(
@@ -7,7 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nettle-dev
   clang libclang-rt-14-dev
+  qt6-base-dev qt6-qpa-plugins
 )
+(($#)) && packages=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -50,8 +51,9 @@ struct Invocation {
     std::optional<std::string> coverPath;
     std::uint8_t aidType = kAidGuide;
     std::uint8_t schoolStage = kStageJunior;
-    std::string packagePath;
-    std::uint32_t entryOffset = 0;
+    std::optional<std::string> packagePath;
+    std::optional<std::uint32_t> entryOffset;
+    bool stepOptions = false;  // --sheet, --cover, --aid or --stage given
     std::vector<const StepInfo*> steps;
 };
 
@@ -64,6 +66,13 @@ std::string FullCorePath(const std::string& hostPath) {
     return CorePath(error ? hostPath : full.string());
 }
 
+std::optional<std::uint32_t> ParseOffset(std::string_view value) {
+    std::uint32_t offset = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), offset);
+    if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+    return offset;
+}
+
 // Reads the arguments into `invocation`; returns an error text (UTF-8) for a
 // usage error, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Invocation& invocation) {
@@ -72,6 +81,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
         bool takesValue = arg == "--sheet" || arg == "--cover" || arg == "--aid" || arg == "--stage" ||
                           arg == "--package" || arg == "--entry-offset";
         if (takesValue && i + 1 == args.size()) return "option " + arg + " needs a value";
+        invocation.stepOptions |= takesValue && arg != "--package" && arg != "--entry-offset";
         if (arg == "--sheet") {
             invocation.sheetPath = FullCorePath(args[++i]);
         } else if (arg == "--cover") {
@@ -80,10 +90,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
             invocation.packagePath = FullCorePath(args[++i]);
         } else if (arg == "--entry-offset") {
             const std::string& value = args[++i];
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), invocation.entryOffset);
-            if (error != std::errc() || end != value.data() + value.size()) {
-                return "invalid value for " + arg + ": " + value;
-            }
+            invocation.entryOffset = ParseOffset(value);
+            if (!invocation.entryOffset) return "invalid value for " + arg + ": " + value;
         } else if (arg == "--aid" || arg == "--stage") {
             const std::string& value = args[++i];
             std::optional<std::uint8_t> setting = arg == "--aid" ? LookUpSetting(kAidTypes, Utf8ToGbk(value))
@@ -100,7 +108,6 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
             return (arg.starts_with("-") ? "unknown option: " : "unknown step: ") + arg;
         }
     }
-    if (invocation.steps.empty()) return "no step given";
     return std::nullopt;
 }
 
@@ -117,6 +124,30 @@ bool CheckAllFolder(const std::string& workDir) {
     return false;
 }
 
+// A variable of the environment that is set and not empty; else null.
+const char* Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The dialog takes the settings of the step "test" that the options leave
+// open from the environment.
+std::optional<std::string> ReadTestSettingsFromEnvironment(Invocation& invocation) {
+    const char* package = Variable("QUENDRA_TEST_PACKAGE");
+    if (package != nullptr && !invocation.packagePath) invocation.packagePath = FullCorePath(package);
+    const char* offset = Variable("QUENDRA_TEST_ENTRY_OFFSET");
+    if (offset != nullptr && !invocation.entryOffset) {
+        invocation.entryOffset = ParseOffset(offset);
+        if (!invocation.entryOffset) return std::string("invalid value for QUENDRA_TEST_ENTRY_OFFSET: ") + offset;
+    }
+    return std::nullopt;
+}
+
+int UsageError(const std::string& error) {
+    std::fprintf(stderr, "quendra: %s\nTry 'quendra --help' for the options and steps.\n", error.c_str());
+    return kExitUsage;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -126,6 +157,8 @@ std::string UsageText() {
         "               [--package PATH] [--entry-offset N] STEP...\n"
         "Runs the steps in the current folder, the working folder, whose folder \"all\"\n"
         "holds the intermediate files.\n"
+        "Without a step it opens the main dialog, whose hidden step \"test\" takes the\n"
+        "last two options, else QUENDRA_TEST_PACKAGE and QUENDRA_TEST_ENTRY_OFFSET.\n"
         "\n"
         "  --sheet PATH        the catalogue workbook (.xls)\n"
         "  --cover PATH        the cover picture (.png)\n"
@@ -143,24 +176,26 @@ std::string UsageText() {
     return text;
 }
 
-int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui) {
+int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, const OpenDialog& openDialog) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(UsageText().c_str(), stdout);
         return kExitCompleted;
     }
     Invocation invocation;
-    if (std::optional<std::string> error = Parse(args, invocation)) {
-        std::fprintf(stderr, "quendra: %s\nTry 'quendra --help' for the options and steps.\n", error->c_str());
-        return kExitUsage;
+    if (std::optional<std::string> error = Parse(args, invocation)) return UsageError(*error);
+    if (invocation.steps.empty() && openDialog && !invocation.stepOptions) {
+        if (std::optional<std::string> error = ReadTestSettingsFromEnvironment(invocation)) return UsageError(*error);
+        return openDialog(invocation.packagePath.value_or(""), invocation.entryOffset.value_or(0));
     }
+    if (invocation.steps.empty()) return UsageError("no step given");
     AppState app(ui, CurrentWorkingFolder());
     if (!CheckAllFolder(app.workDir)) return kExitEndedEarly;
     app.sheetPath = invocation.sheetPath.value_or("");
     app.coverPath = invocation.coverPath.value_or("");
     app.aidType = invocation.aidType;
     app.schoolStage = invocation.schoolStage;
-    app.packagePath = invocation.packagePath;
-    app.entryOffset = invocation.entryOffset;
+    app.packagePath = invocation.packagePath.value_or("");
+    app.entryOffset = invocation.entryOffset.value_or(0);
     app.waitForBatchFile = true;
     BuildProgress progress(stderr, static_cast<int>(invocation.steps.size()));
     for (const StepInfo* step : invocation.steps) {

@@ -1,0 +1,209 @@
+#include "main_dialog.h"
+
+#include "about_dialog.h"
+#include "dialog_units.h"
+#include "file_chooser.h"
+#include "host_path.h"
+#include "text_encoding.h"
+
+#include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quendra {
+
+struct PathRow {
+    const char* label;
+    DialogRect labelRect;
+    DialogRect fieldRect;
+    DialogRect buttonRect;
+    const char* filter;  // the file chooser's, in Qt's form
+    const char* name;    // names the field and its button
+};
+
+namespace {
+
+// The file choosers' filters say "*" rather than "*.*", which on this
+// platform would leave out files without an extension.
+constexpr PathRow kSheetRow{"请输入和打开Excel文件 :", {19, 13, 93, 8},   {14, 28, 263, 18},
+                            {285, 27, 42, 22},        "*.xls (*.xls);;All Files (*)", "sheet"};
+constexpr PathRow kCoverRow{"请输入和打开封面图片文件:", {19, 58, 116, 12}, {14, 77, 263, 18},
+                            {285, 78, 42, 22},          "*.png (*.png);;All Files (*)", "cover"};
+
+struct Choice {
+    const char* caption;
+    std::uint8_t value;
+    DialogRect rect;
+};
+
+constexpr Choice kAidTypes[] = {
+    {"教辅", kAidGuide, {32, 127, 62, 12}},
+    {"试卷", kAidPaper, {32, 147, 52, 14}},
+};
+
+constexpr Choice kSchoolStages[] = {
+    {"学龄前", kStagePreschool, {127, 127, 44, 8}}, {"小学", kStagePrimary, {181, 127, 44, 8}},
+    {"初中", kStageJunior, {239, 127, 44, 8}},      {"高中", kStageSenior, {292, 127, 35, 8}},
+    {"中学", kStageSecondary, {127, 147, 44, 14}},  {"全学段", kStageAll, {181, 147, 44, 14}},
+    {"其它学段", kStageOther, {239, 147, 44, 14}},
+};
+
+enum class Shown { kWhenItsStepExists, kDisabled, kHidden };
+
+struct StepButton {
+    const char* caption;
+    DialogRect rect;
+    Shown shown = Shown::kWhenItsStepExists;
+};
+
+// Three columns, top to bottom, in the order in which the editor presses them.
+constexpr StepButton kStepButtons[] = {
+    {"Excel转文本", {22, 192, 78, 22}},
+    {"Word转文本", {22, 224, 78, 22}, Shown::kDisabled},  // nothing enables it
+    {"词汇文件处理", {22, 256, 78, 22}},
+    {"格式化文本", {22, 286, 78, 22}},
+    {"格式化主库和题库", {22, 322, 78, 22}},
+    {"分解单双字节", {126, 192, 78, 22}},
+    {"获取双解压表", {126, 224, 78, 22}},
+    {"还原主库", {126, 256, 78, 22}},
+    {"压缩题库", {126, 286, 78, 22}},
+    {"压缩主库", {126, 322, 78, 22}},
+    {"生成目录结构库", {226, 192, 78, 22}},
+    {"合总库", {226, 224, 78, 22}},
+    {"加文件头", {226, 256, 78, 22}},
+    {"test", {230, 292, 75, 20}, Shown::kHidden},  // the developer's
+};
+
+const StepInfo* FindByCaption(std::span<const StepInfo> steps, const char* caption) {
+    std::string gbkCaption = Utf8ToGbk(caption);
+    for (const StepInfo& step : steps) {
+        if (step.caption == gbkCaption) return &step;
+    }
+    return nullptr;
+}
+
+DialogRect Relative(const DialogRect& rect, const DialogRect& origin) {
+    return {rect.x - origin.x, rect.y - origin.y, rect.width, rect.height};
+}
+
+void AddChoiceGroup(QWidget& dialog, const DialogUnits& units, const char* title, const DialogRect& rect,
+                    std::span<const Choice> choices, std::uint8_t& setting) {
+    auto* box = new QGroupBox(title, &dialog);
+    box->setGeometry(units.Rect(rect));
+    auto* group = new QButtonGroup(box);
+    for (const Choice& choice : choices) {
+        auto* radio = new QRadioButton(choice.caption, box);
+        PlaceCaptioned(*radio, units.Rect(Relative(choice.rect, rect)));
+        radio->setChecked(choice.value == setting);
+        group->addButton(radio, choice.value);
+    }
+    // A step reads the stored value, never the radio buttons.
+    QObject::connect(group, &QButtonGroup::idClicked, &dialog,
+                     [&setting](int value) { setting = static_cast<std::uint8_t>(value); });
+}
+
+}  // namespace
+
+MainDialog::MainDialog(std::span<const StepInfo> steps, AppState& app, FileChooser& chooser, QWidget* parent)
+    : QDialog(parent), steps_(steps), app_(app), chooser_(chooser) {
+    setWindowTitle("Lanmere");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont dialogFont = font();
+    dialogFont.setPointSize(9);
+    setFont(dialogFont);
+    DialogUnits units(font());
+    setFixedSize(units.Size(349, 357));
+
+    sheetField_ = AddPathRow(units, kSheetRow);
+    coverField_ = AddPathRow(units, kCoverRow);
+    // Each start begins with these; nothing is kept between runs.
+    app_.aidType = kAidGuide;
+    app_.schoolStage = kStageJunior;
+    AddChoiceGroup(*this, units, "教辅类型选择", {22, 110, 85, 59}, kAidTypes, app_.aidType);
+    AddChoiceGroup(*this, units, "学段", {117, 110, 218, 59}, kSchoolStages, app_.schoolStage);
+    AddStepButtons(units);
+}
+
+QLineEdit* MainDialog::AddPathRow(const DialogUnits& units, const PathRow& row) {
+    PlaceCaptioned(*new QLabel(row.label, this), units.Rect(row.labelRect));
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QString(row.name) + "Path");
+    field->setGeometry(units.Rect(row.fieldRect));
+    auto* browse = new QPushButton("打开", this);
+    browse->setObjectName(QString(row.name) + "Browse");
+    browse->setAutoDefault(false);
+    browse->setGeometry(units.Rect(row.buttonRect));
+    QString filter = row.filter;
+    connect(browse, &QPushButton::clicked, this, [this, field, filter] { Browse(*field, filter); });
+    return field;
+}
+
+void MainDialog::AddStepButtons(const DialogUnits& units) {
+    for (const StepButton& button : kStepButtons) {
+        auto* widget = new QPushButton(button.caption, this);
+        widget->setAutoDefault(false);
+        widget->setGeometry(units.Rect(button.rect));
+        const StepInfo* step = FindByCaption(steps_, button.caption);
+        widget->setEnabled(step != nullptr && button.shown != Shown::kDisabled);
+        if (button.shown == Shown::kHidden) widget->hide();
+        if (step != nullptr) connect(widget, &QPushButton::clicked, this, [this, step] { RunStep(*step); });
+    }
+}
+
+void MainDialog::Browse(QLineEdit& field, const QString& filter) {
+    QString path = chooser_.ChooseFileToOpen(this, filter);
+    if (path.isEmpty()) return;
+    // Only a file that can be read goes into the field; else it stays as it
+    // was, and nothing is said.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) field.setText(path);
+}
+
+void MainDialog::RunStep(const StepInfo& step) {
+    // A step reads the path fields as they stand when it starts; it shows
+    // its own messages, so its outcome needs nothing more here.
+    app_.sheetPath = CorePath(sheetField_->text().toStdString());
+    app_.coverPath = CorePath(coverField_->text().toStdString());
+    step.run(app_);
+}
+
+void MainDialog::ShowAbout() {
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* about = menu.addAction("关于 Quendra(&A)...");
+    if (menu.exec(event->globalPos()) == about) ShowAbout();
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F1:
+        ShowAbout();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // As on the original platform: Enter presses the button that has the
+        // focus and closes the dialog from anywhere else.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            accept();
+        }
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace quendra

@@ -1,0 +1,45 @@
+// The builder's main dialog: the two path fields with their "打开" buttons,
+// the teaching-aid type and the school stage, and one button per step.
+#pragma once
+
+#include "step.h"
+
+#include <QDialog>
+
+#include <span>
+
+class QLineEdit;
+
+namespace quendra {
+
+class FileChooser;
+class DialogUnits;
+struct PathRow;
+
+class MainDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // A button whose caption has no step in `steps` stays disabled. Every
+    // step runs on `app`; both must outlive the dialog.
+    MainDialog(std::span<const StepInfo> steps, AppState& app, FileChooser& chooser, QWidget* parent = nullptr);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLineEdit* AddPathRow(const DialogUnits& units, const PathRow& row);
+    void AddStepButtons(const DialogUnits& units);
+    void Browse(QLineEdit& field, const QString& filter);
+    void RunStep(const StepInfo& step);
+    void ShowAbout();
+
+    std::span<const StepInfo> steps_;
+    AppState& app_;
+    FileChooser& chooser_;
+    QLineEdit* sheetField_ = nullptr;
+    QLineEdit* coverField_ = nullptr;
+};
+
+}  // namespace quendra
