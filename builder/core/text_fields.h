@@ -1,4 +1,4 @@
-// Splitting a text line into its fields and trimming blanks.
+// Splitting a text line into its fields, trimming blanks, comparing words.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +21,9 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, std::size_
 
 // The text without its leading and trailing blanks (0x20 only; TAB stays).
 std::string_view TrimSpaces(std::string_view text);
+
+// Equal when ASCII letters are compared without regard to case; every other
+// byte must match exactly.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace quendra
