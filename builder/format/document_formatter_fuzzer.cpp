@@ -31,6 +31,7 @@ public:
     FuzzBook() {
         std::filesystem::path documents = Documents();
         std::filesystem::create_directories(documents / testing::HostName("图形计算"));
+        std::filesystem::create_directory(All());
         testing::WriteFile(documents / "a.gif", "GIF89a");
         testing::WriteFile(documents / "b.mp3", "ID3");
         testing::WriteFile(documents / "c.dms", "dms");
@@ -41,10 +42,11 @@ public:
     std::string CorePath() const { return folder_.CorePath(); }
     std::filesystem::path All() const { return folder_.path() / "all"; }
 
-    // Key files of the entries an input packed would pile up otherwise.
-    void EmptyAll() const {
-        std::filesystem::remove_all(All());
-        std::filesystem::create_directory(All());
+    // The key files of the entries that earlier inputs packed would pile up.
+    void RemoveKeyFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(All())) {
+            if (entry.path().extension() == ".key") std::filesystem::remove(entry.path());
+        }
     }
 
 private:
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string_view> documents{input.substr(0, nul)};
     if (nul != std::string_view::npos) documents.push_back(input.substr(nul + 1));
 
-    book.EmptyAll();
+    book.RemoveKeyFiles();
     testing::RecordingUserInterface ui;
     StepState step(ui, book.CorePath());
     step.sheetDir = book.CorePath() + "\\book";
