@@ -72,12 +72,17 @@ void WriteLibraryLine(StepState& state, LibraryRecordKind kind, std::string_view
 
 void BeginLibraryLine(StepState& state, LibraryRecordKind kind) {
     Append(state.libraryFile, std::to_string(static_cast<int>(kind)));
+    ++state.libraryLines;
+    state.libraryLineOpen = true;
 }
 
 void AppendLibraryNumber(StepState& state, std::int64_t number) {
     Append(state.libraryFile, "\t" + std::to_string(number));
 }
 
-void EndLibraryLine(StepState& state) { Append(state.libraryFile, kLineEnd); }
+void EndLibraryLine(StepState& state) {
+    Append(state.libraryFile, kLineEnd);
+    state.libraryLineOpen = false;
+}
 
 }  // namespace quendra

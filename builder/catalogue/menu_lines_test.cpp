@@ -40,10 +40,14 @@ TEST_F(MenuLinesTest, LeavesAreNumberedFromZeroAndBranchesTakeNoNumber) {
     WriteMenuLine(state, 3, "课文", MenuEntryType::kTextPage, TakeRecordNo(state));
     WriteLibraryLine(state, LibraryRecordKind::kText, "正文\t带TAB\r内");
     WriteMenuLine(state, 3, "Flash", MenuEntryType::kFlash, TakeRecordNo(state));
+    EXPECT_EQ(state.libraryLines, 1) << "the Flash leaf awaits its line";
     BeginLibraryLine(state, LibraryRecordKind::kMedia);
     AppendLibraryNumber(state, 0);
+    EXPECT_TRUE(state.libraryLineOpen);
     AppendLibraryNumber(state, 10281);
     EndLibraryLine(state);
+    EXPECT_FALSE(state.libraryLineOpen);
+    EXPECT_EQ(state.libraryLines, state.recordNo);
 
     EXPECT_EQ(Menu(),
               "1\t第一章\t0\t\r\n"

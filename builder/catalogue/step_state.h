@@ -27,6 +27,8 @@ struct StepState {
     std::optional<OutputFile> labOffsetFile;   // "ShiYan.dat"
 
     std::int32_t recordNo = 0;      // value of the next menu leaf
+    std::int32_t libraryLines = 0;  // library lines begun; fewer than recordNo while a leaf awaits its line
+    bool libraryLineOpen = false;   // a library line is begun and not yet ended
     std::int32_t questionNo = 0;    // line of the next question in "Ti.txt"
     std::int32_t headingLevel = 0;  // 1 after a column-E heading, 2 after column F
     std::int32_t entryLevel = 0;    // level of the next whole menu line

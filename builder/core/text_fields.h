@@ -1,4 +1,4 @@
-// Splitting a text line into its fields and trimming blanks.
+// Splitting a text line into its fields, trimming blanks, comparing words.
 #pragma once
 
 #include <cstddef>
@@ -27,5 +27,9 @@ std::string_view TrimSpaces(std::string_view text);
 // optional sign, then digits up to the first other byte; 0 without digits.
 // A number too large for 64 bits stays at the largest magnitude.
 std::int64_t LeadingNumber(std::string_view text);
+
+// Equal when ASCII letters are compared without regard to case; every other
+// byte must match exactly.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace quendra

@@ -40,6 +40,14 @@ TEST(TrimSpaces, RemovesOnlyOuterBlanks) {
     for (const Case& c : cases) EXPECT_EQ(TrimSpaces(c.source), c.trimmed) << c.source;
 }
 
+TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLetters) {
+    EXPECT_TRUE(EqualIgnoringAsciiCase("TrUe", "true"));
+    EXPECT_TRUE(EqualIgnoringAsciiCase(".DOC", ".doc"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("true ", "true"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("[", "{"));  // 0x5B and 0x7B differ by 0x20 too
+    EXPECT_FALSE(EqualIgnoringAsciiCase("\xC1", "\xE1"));
+}
+
 TEST(CompleteLines, LeavesOutALastLineWithoutLineEnd) {
     EXPECT_EQ(CompleteLines("a\r\n\r\nb\rc\r\nlast"), (Fields{"a", "", "b\rc"}));
     EXPECT_EQ(CompleteLines("no end"), Fields{});

@@ -1,21 +1,9 @@
 #include "media_types.h"
 
 #include "gbk_path.h"
+#include "text_fields.h"
 
 namespace quendra {
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::size_t> MediaTypeRowOf(std::string_view name) {
     std::size_t dot = FindLastCharacter(name, '.');

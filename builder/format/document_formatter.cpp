@@ -1,0 +1,117 @@
+#include "document_formatter.h"
+
+#include "document_messages.h"
+#include "document_structure.h"
+#include "figure_block.h"
+#include "file_routines.h"
+#include "gbk_path.h"
+#include "media_store.h"
+#include "numbered_lines.h"
+#include "question_lines.h"
+#include "scan_text.h"
+#include "style_tags.h"
+#include "text_fields.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quendra {
+namespace {
+
+const PairMarker* PairMarkerAt(std::string_view text, std::size_t position) {
+    auto pair = std::ranges::find_if(kPairMarkerTable,
+                                     [&](const PairMarker& row) { return StartsAt(text, position, row.marker); });
+    return pair == kPairMarkerTable.end() ? nullptr : &*pair;
+}
+
+// The text between two equal markers goes in unchanged, its line ends
+// uncounted, between the marker's tags.
+std::size_t PairRun(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position,
+                    const PairMarker& pair) {
+    formatter.AppendToParagraph(pair.openTag);
+    std::size_t start = position + pair.marker.size();
+    std::size_t close = FindFrom(text, pair.marker, start);
+    if (close == std::string_view::npos) {
+        ShowDocumentMessage(step, formatter, pair.unpairedTail);
+        return start;
+    }
+    formatter.AppendToParagraph(text.substr(start, close - start));
+    formatter.AppendToParagraph(pair.closeTag);
+    return close + pair.marker.size();
+}
+
+// "@@", a file name of the document folder, "@@": a reference to the record
+// that packing the file appends next. Without the closing "@@" the opening
+// one is dropped.
+std::size_t MediaNameReference(StepState& step, FormatterState& formatter, std::string_view text,
+                               std::size_t position) {
+    constexpr std::string_view kMark = "@@";
+    std::size_t start = position + kMark.size();
+    if (FindFrom(text, kMark, start) == std::string_view::npos) return start;
+    MarkedText name = CollectMarkedText(step, formatter, text, start, kMark, "@@号不对称 !");
+    formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
+    PackDocumentMedia(step, name.text);
+    return name.next;
+}
+
+// The rules in their order; the first that matches at the position applies.
+std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == '<') return ParseMarkupTag(step, formatter, text, i);
+    if (std::optional<StructureMarker> kind = StructureMarkerAt(text, i)) {
+        if (!formatter.paragraph.empty()) FlushParagraph(step, formatter);
+        return HandleStructureMarker(step, formatter, text, i, *kind);
+    }
+    if (const PairMarker* pair = PairMarkerAt(text, i)) return PairRun(step, formatter, text, i, *pair);
+    if (StartsAt(text, i, "@@")) return MediaNameReference(step, formatter, text, i);
+    if (StartsAt(text, i, "@%")) {
+        formatter.AppendToParagraph('\x11');
+        PackedFigureBlock block = PackFigureBlock(step, formatter, text, i);
+        formatter.AppendToParagraph(std::to_string(block.recordOffset) + '\x11');
+        return block.next;
+    }
+    if (StartsAt(text, i, "\r\n")) {
+        if (!formatter.paragraph.empty()) formatter.AppendToParagraph('\r');
+        ++formatter.lineNo;
+        return i + 2;
+    }
+    if (c == '\r' || c == ' ') {
+        if (!formatter.paragraph.empty()) formatter.AppendToParagraph(c);
+        if (c == '\r') ++formatter.lineNo;
+        return i + 1;
+    }
+    if (formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
+    formatter.AppendToParagraph(c);
+    return i + 1;
+}
+
+}  // namespace
+
+void FormatDocument(StepState& step, FormatterState& formatter, std::string_view documentName) {
+    std::string name(documentName);
+    if (std::size_t dot = FindLastCharacter(name, '.');
+        dot != std::string::npos && EqualIgnoringAsciiCase(std::string_view(name).substr(dot), ".doc")) {
+        name.resize(dot);
+    }
+    formatter.docName = name;
+    step.mediaDir = step.sheetDir + "\\Orvande文档";
+    formatter.filePath = step.mediaDir + "\\" + name + ".txt";
+    std::optional<FileBuffer> file = ReadWholeFile(step.ui, formatter.filePath);
+    if (!file) {
+        step.ui.ShowMessage("打开文件失败!");
+        SettleLibraryLines(step);  // a leaf the walk wrote for the document gets its line
+        return;
+    }
+    ResetForDocument(step, formatter);
+
+    std::string_view text = file->view();
+    text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
+    for (std::size_t i = 0; i < text.size();) i = FormatAt(step, formatter, text, i);
+
+    if (!formatter.paragraph.empty()) FlushParagraph(step, formatter);
+    EndQuestionGroup(step, formatter);
+    SettleLibraryLines(step);
+    FinishExamHeading(step, formatter);
+}
+
+}  // namespace quendra

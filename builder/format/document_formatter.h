@@ -1,0 +1,38 @@
+// The marked-up documents of a book: text files made from Word documents,
+// in the folder "Orvande文档" of the spreadsheet folder. Each is scanned once,
+// byte by byte, into menu lines, library lines, questions and media records
+// of the step's open files.
+#pragma once
+
+#include "formatter_state.h"
+#include "step_state.h"
+
+#include <array>
+#include <string_view>
+
+namespace quendra {
+
+// A pair marker, its text, the same marker: the text between two equal GBK
+// characters gets a style the device shows.
+struct PairMarker {
+    std::string_view marker;  // four bytes
+    std::string_view openTag;
+    std::string_view closeTag;
+    std::string_view unpairedTail;  // message when the closing marker is missing
+};
+
+inline constexpr std::array<PairMarker, 4> kPairMarkerTable{{
+    {"¤¤", "<u>", "</u>", "¤¤没有成对出现 !"},
+    {"◎◎", "<udot>", "</udot>", "◎◎没有成对出现 !"},
+    {"◥◥", "<sup>", "</sup>", "◥◥没有成对出现 !"},
+    {"◢◢", "<sub>", "</sub>", "◢◢没有成对出现 !"},
+}};
+
+// Formats the document of that name (a ".doc" ending, in any case, stands
+// for ".txt"). The catalogue walk has written the heading under which the
+// document's lines belong; a heading it left open is finished by an exam
+// paper's score and time. A menu line the document leaves open stays open
+// for the walk's next writer; library lines are settled.
+void FormatDocument(StepState& step, FormatterState& formatter, std::string_view documentName);
+
+}  // namespace quendra

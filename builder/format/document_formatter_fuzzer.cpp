@@ -1,0 +1,124 @@
+// libFuzzer target of the document formatter. The first byte of an input
+// chooses the heading the catalogue walk writes before each document (a
+// branch, a heading left open for an exam paper, or the leaf of a question
+// set; level 1 or 2); the rest is the document, and a NUL in it starts a
+// second document, formatted after the first with the state carried over.
+// After the documents the numbering rule must hold and "other.dat" must be
+// whole records back to back; any fault aborts.
+#include "document_formatter.h"
+
+#include "host_path.h"
+#include "little_endian.h"
+#include "menu_lines.h"
+#include "numbering_rule.h"
+#include "test_support.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+namespace {
+
+// A book with a few media files that the seeds name, made once.
+class FuzzBook {
+public:
+    FuzzBook() {
+        std::filesystem::path documents = Documents();
+        std::filesystem::create_directories(documents / testing::HostName("图形计算"));
+        std::filesystem::create_directory(All());
+        testing::WriteFile(documents / "a.gif", "GIF89a");
+        testing::WriteFile(documents / "b.mp3", "ID3");
+        testing::WriteFile(documents / "c.dms", "dms");
+        testing::WriteFile(documents / testing::HostName("图形计算") / "d.phx", "phx");
+    }
+
+    std::filesystem::path Documents() const { return folder_.path() / "book" / testing::HostName("Orvande文档"); }
+    std::string CorePath() const { return folder_.CorePath(); }
+    std::filesystem::path All() const { return folder_.path() / "all"; }
+
+    // The key files of the entries that earlier inputs packed would pile up.
+    void RemoveKeyFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(All())) {
+            if (entry.path().extension() == ".key") std::filesystem::remove(entry.path());
+        }
+    }
+
+private:
+    testing::TempFolder folder_;
+};
+
+void WriteHeading(StepState& step, std::uint8_t choice) {
+    CloseMenuLine(step);
+    step.headingLevel = 1 + ((choice >> 2) & 1);
+    step.entryLevel = step.headingLevel + 1;
+    OpenMenuLine(step, step.headingLevel, "标题");
+    switch (choice % 3) {
+        case 0:
+            CloseMenuLine(step);
+            break;
+        case 1:
+            break;  // left open, as for an exam paper
+        default:
+            FinishMenuLine(step, MenuEntryType::kQuestionSet, TakeRecordNo(step));
+            break;
+    }
+}
+
+void Fail(const std::vector<std::string>& faults) {
+    for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    std::abort();
+}
+
+void CheckStoreIsWholeRecords(std::string_view store) {
+    std::size_t offset = 0;
+    while (offset < store.size()) {
+        if (store.size() - offset < 5) Fail({"other.dat ends inside a record head at " + std::to_string(offset)});
+        offset += 5 + static_cast<std::size_t>(ReadU32At(store, offset + 1));
+    }
+    if (offset != store.size()) Fail({"the last record of other.dat runs past its end"});
+}
+
+}  // namespace
+}  // namespace quendra
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace quendra;
+    static FuzzBook book;
+    if (size == 0) return 0;
+    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t nul = input.find('\0');
+    std::vector<std::string_view> documents{input.substr(0, nul)};
+    if (nul != std::string_view::npos) documents.push_back(input.substr(nul + 1));
+
+    book.RemoveKeyFiles();
+    testing::RecordingUserInterface ui;
+    StepState step(ui, book.CorePath());
+    step.sheetDir = book.CorePath() + "\\book";
+    step.menuFile = CreateAllFile(ui, step.workDir, "Menu.txt");
+    step.libraryFile = CreateAllFile(ui, step.workDir, "ZhuKu.txt");
+    step.questionFile = CreateAllFile(ui, step.workDir, "Ti.txt");
+    step.mediaStoreFile = CreateAllFile(ui, step.workDir, "other.dat");
+    FormatterState formatter;
+    for (std::size_t n = 0; n < documents.size(); ++n) {
+        std::string name = "文档" + std::to_string(n);
+        testing::WriteFile(book.Documents() / testing::HostName(name + ".txt"), documents[n]);
+        WriteHeading(step, data[0]);
+        FormatDocument(step, formatter, name);
+    }
+    CloseMenuLine(step);  // as the walk's next writer does
+    step.menuFile.reset();
+    step.libraryFile.reset();
+    step.questionFile.reset();
+    step.mediaStoreFile.reset();
+
+    std::vector<std::string> faults = testing::NumberingRuleFaultsIn(book.All());
+    if (!faults.empty()) Fail(faults);
+    CheckStoreIsWholeRecords(testing::ReadFile(book.All() / "other.dat"));
+    return 0;
+}

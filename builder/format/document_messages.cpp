@@ -1,0 +1,26 @@
+#include "document_messages.h"
+
+#include "host_path.h"
+
+#include <algorithm>
+
+namespace quendra {
+
+void ShowDocumentMessage(StepState& step, const FormatterState& formatter, std::string_view tail) {
+    ShowDocumentMessageAt(step, formatter, formatter.lineNo + 1, tail);
+}
+
+void ShowDocumentMessageAt(StepState& step, const FormatterState& formatter, std::int32_t line, std::string_view tail) {
+    std::string message = "\"" + DisplayPath(formatter.filePath) + "\" 文件中第" + std::to_string(line) + "行";
+    message += tail;
+    step.ui.ShowMessage(message);
+}
+
+std::string WithoutTabs(StepState& step, const FormatterState& formatter, std::string text, std::int32_t line) {
+    if (text.find('\t') == std::string::npos) return text;
+    std::ranges::replace(text, '\t', ' ');
+    ShowDocumentMessageAt(step, formatter, line, "中的TAB已换成空格 !");
+    return text;
+}
+
+}  // namespace quendra

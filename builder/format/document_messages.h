@@ -1,0 +1,26 @@
+// Messages about a line of a marked-up document: "\"<file>\" 文件中第<n>行"
+// and a fixed tail, shown after which formatting goes on. The file is named
+// in the host's form, as the file routines name it.
+#pragma once
+
+#include "formatter_state.h"
+#include "step_state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+// Names the line being read (the line counter plus one).
+void ShowDocumentMessage(StepState& step, const FormatterState& formatter, std::string_view tail);
+
+// Names the given line number as it stands.
+void ShowDocumentMessageAt(StepState& step, const FormatterState& formatter, std::int32_t line, std::string_view tail);
+
+// Text bound for a menu title or a field of a question line, where a TAB
+// would shift the fields: each TAB becomes a blank, with a message naming
+// the line.
+std::string WithoutTabs(StepState& step, const FormatterState& formatter, std::string text, std::int32_t line);
+
+}  // namespace quendra

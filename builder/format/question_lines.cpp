@@ -1,0 +1,83 @@
+#include "question_lines.h"
+
+#include "document_messages.h"
+#include "menu_lines.h"
+#include "numbered_lines.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quendra {
+namespace {
+
+// The question line to number the question in: the open one, or a new one
+// for a leaf that awaits its line. False when there is none.
+bool ReadyQuestionLine(StepState& step) {
+    if (LeafAwaitsLine(step)) {
+        if (step.libraryLineOpen) EndLibraryLine(step);
+        BeginLibraryLine(step, LibraryRecordKind::kQuestions);
+    }
+    return step.libraryLineOpen;
+}
+
+void WriteQuestionLine(StepState& step, const StructureState& structure) {
+    std::string line;
+    for (std::size_t row = 0; row < kQuestionFieldCount; ++row) {
+        if (row > 0) line += '\t';
+        line += structure.questionField[row];
+    }
+    line += "\r\n";
+    if (step.questionFile) step.questionFile->Write(line);
+}
+
+}  // namespace
+
+void ClearQuestionFields(StructureState& structure) {
+    for (std::string& field : structure.questionField) field.clear();
+}
+
+void TakeQuestionType(StepState& step, FormatterState& formatter, std::string_view paragraph,
+                      std::int32_t paragraphLine) {
+    StructureState& structure = formatter.structure;
+    std::size_t mark = paragraph.find('\x11');
+    std::string_view type = paragraph.substr(0, mark);
+    auto row = std::ranges::find(kQuestionTypeTable, type, &QuestionType::type);
+    if (row != kQuestionTypeTable.end()) {
+        structure.questionField[kTypeField] = row->code;
+    } else {
+        ShowDocumentMessageAt(step, formatter, formatter.lineNo, "题型不对!");
+    }
+    if (mark == std::string_view::npos) return;
+    std::string_view offset = paragraph.substr(mark + 1);
+    offset = offset.substr(0, offset.find('\x11'));
+    structure.questionField[kSoundField] = WithoutTabs(step, formatter, std::string(offset), paragraphLine);
+}
+
+void EmitQuestion(StepState& step, FormatterState& formatter) {
+    StructureState& structure = formatter.structure;
+    if (step.menuLineOpen) FinishMenuLine(step, MenuEntryType::kQuestionSet, TakeLeafNumber(step));
+    if (ReadyQuestionLine(step)) {
+        WriteQuestionLine(step, structure);
+        AppendLibraryNumber(step, step.questionNo++);
+    } else {
+        ShowDocumentMessage(step, formatter, "中的前一个题没有目录项, 已略去 !");
+    }
+    ClearQuestionFields(structure);
+    structure.questionOpen = false;
+}
+
+void WriteOpenQuestion(StepState& step, FormatterState& formatter) {
+    if (formatter.structure.questionField[kStemField].empty()) {
+        ShowDocumentMessage(step, formatter, "中的前一个题少了题干 !");
+    } else {
+        EmitQuestion(step, formatter);
+    }
+}
+
+void EndQuestionGroup(StepState& step, FormatterState& formatter) {
+    if (!formatter.structure.questionOpen) return;
+    WriteOpenQuestion(step, formatter);
+    if (step.libraryLineOpen) EndLibraryLine(step);
+}
+
+}  // namespace quendra

@@ -1,0 +1,64 @@
+// Questions of the marked-up documents: collected field by field and written
+// as one line of "Ti.txt" (the seven fields in table order, TAB between, CR
+// LF), numbered in the kind-3 library line of their group. A question's
+// number is its 0-based line in "Ti.txt".
+#pragma once
+
+#include "formatter_state.h"
+#include "step_state.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quendra {
+
+// The "##" keywords of the question fields; the row is the field's slot and
+// its column in "Ti.txt".
+inline constexpr std::array<std::string_view, kQuestionFieldCount> kQuestionFieldTable{
+    "题型", "声音", "分值", "题干", "答案", "解析", "提示",
+};
+
+enum QuestionFieldRow : std::size_t { kTypeField = 0, kSoundField = 1, kStemField = 3 };
+
+struct QuestionType {
+    std::string_view type;
+    std::string_view code;  // what field 0 holds
+};
+
+inline constexpr std::array<QuestionType, 11> kQuestionTypeTable{{
+    {"单选", "6"},
+    {"多选", "12"},
+    {"判断", "36"},
+    {"填空", "45"},
+    {"连线", "33"},
+    {"改错题", "288"},
+    {"单词排序", "1000"},
+    {"句子排序", "1001"},
+    {"完形填空", "49"},
+    {"主观题", "39"},
+    {"主观填空题", "1002"},
+}};
+
+void ClearQuestionFields(StructureState& structure);
+
+// The paragraph after "题型": the type up to its first 0x11 gives field 0;
+// the offset of its first media reference (the question's sound) gives
+// field 1. `paragraphLine` is the 1-based line where the paragraph began.
+void TakeQuestionType(StepState& step, FormatterState& formatter, std::string_view paragraph,
+                      std::int32_t paragraphLine);
+
+// Writes the question being collected and numbers it in the open question
+// line, or in a new one for a question set's leaf that awaits it. A question
+// that no leaf can number is left out with a message.
+void EmitQuestion(StepState& step, FormatterState& formatter);
+
+// Writes the open question when it has its stem; without one it shows a
+// message and the question stays open with its fields.
+void WriteOpenQuestion(StepState& step, FormatterState& formatter);
+
+// Writes the open question, if any, and ends the group's question line.
+void EndQuestionGroup(StepState& step, FormatterState& formatter);
+
+}  // namespace quendra

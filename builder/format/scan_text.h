@@ -1,0 +1,20 @@
+// Byte-wise tests on a document's text. Every byte is taken on its own, so
+// the trail byte of a GBK character can take part in a marker; no test or
+// search looks past the text's end.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quendra {
+
+inline bool StartsAt(std::string_view text, std::size_t position, std::string_view marker) {
+    return position <= text.size() && text.substr(position).starts_with(marker);
+}
+
+// Where `marker` next stands at or after `from`, or npos.
+inline std::size_t FindFrom(std::string_view text, std::string_view marker, std::size_t from) {
+    return from > text.size() ? std::string_view::npos : text.find(marker, from);
+}
+
+}  // namespace quendra

@@ -1,0 +1,131 @@
+#include "style_tags.h"
+
+#include "document_messages.h"
+#include "media_store.h"
+#include "scan_text.h"
+#include "text_fields.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace quendra {
+namespace {
+
+// Longer names are not recognised.
+constexpr std::size_t kMaxTagName = 11;
+
+bool IsTagNameByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/'; }
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Both functions write the tags in this order, the closing ones too.
+void AppendStyleTags(FormatterState& formatter, bool closing) {
+    const StyleState style = formatter.style;
+    auto append = [&](bool active, std::string_view open, std::string_view close) {
+        if (active) formatter.AppendToParagraph(closing ? close : open);
+    };
+    append(style.bold, "<b>", "</b>");
+    append(style.italic, "<i>", "</i>");
+    append(style.subscript, "<sub>", "</sub>");
+    append(style.superscript && !style.subscript, "<sup>", "</sup>");
+    if (!style.fontColor.empty()) {
+        formatter.AppendToParagraph(closing ? "</font>" : "<font color=\"#" + style.fontColor + "\">");
+    }
+}
+
+// The value of an attribute inside the tag (the text between the name and
+// its '>'): from after the key, skipping `skip` bytes, to the next `end`
+// byte or the tag's end. None when the tag lacks the key.
+std::optional<std::string_view> AttributeValue(std::string_view tag, std::string_view key, std::size_t skip = 0) {
+    std::size_t found = tag.find(key);
+    if (found == std::string_view::npos) return std::nullopt;
+    std::size_t start = std::min(found + key.size() + skip, tag.size());
+    std::string_view rest = tag.substr(start);
+    return rest.substr(0, rest.find(' '));
+}
+
+void TakeFlag(std::string_view tag, std::string_view key, bool& flag) {
+    std::optional<std::string_view> value = AttributeValue(tag, key);
+    if (value && EqualIgnoringAsciiCase(*value, "True")) flag = true;
+}
+
+void TakeColour(StepState& step, FormatterState& formatter, std::string_view tag) {
+    std::optional<std::string_view> colour = AttributeValue(tag, "c=", 1);  // the '#' is skipped
+    if (!colour || *colour == "000000") return;
+    if (!std::ranges::all_of(*colour, IsHexDigit)) ShowDocumentMessage(step, formatter, "font标记不对 !");
+    formatter.style.fontColor = *colour;
+}
+
+// "font" b= c= i= sub= sup=, each found anew from the name's end; a flag
+// only switches its style on. Nothing goes into the paragraph.
+std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
+                                        std::size_t nameEnd) {
+    std::size_t tagEnd = FindFrom(text, ">", nameEnd);
+    if (tagEnd == std::string_view::npos) return std::nullopt;
+    std::string_view tag = text.substr(nameEnd, tagEnd - nameEnd);
+    StyleState& style = formatter.style;
+    TakeFlag(tag, "b=", style.bold);
+    TakeColour(step, formatter, tag);
+    TakeFlag(tag, "i=", style.italic);
+    TakeFlag(tag, "sub=", style.subscript);
+    // The value of "sup=" runs to the '>' itself.
+    if (std::size_t key = tag.find("sup="); key != std::string_view::npos) {
+        if (EqualIgnoringAsciiCase(tag.substr(key + 4), "True")) style.superscript = true;
+    }
+    style.tagState = TagState::kPending;
+    return tagEnd + 1;
+}
+
+void EndStyles(FormatterState& formatter) {
+    if (!formatter.paragraph.empty()) CloseStyleTags(formatter);
+    formatter.style = StyleState{};
+}
+
+// "src", one byte (its '>'), the file name, "</src>": a reference to the
+// record that packing the file appends next.
+std::optional<std::size_t> PackSourceTag(StepState& step, FormatterState& formatter, std::string_view text,
+                                         std::size_t nameEnd) {
+    constexpr std::string_view kEnd = "</src>";
+    std::size_t nameStart = nameEnd + 1;
+    std::size_t end = FindFrom(text, kEnd, nameStart);
+    if (end == std::string_view::npos) return std::nullopt;
+    formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
+    PackDocumentMedia(step, text.substr(nameStart, end - nameStart));
+    return end + kEnd.size();
+}
+
+}  // namespace
+
+void CloseStyleTags(FormatterState& formatter) {
+    AppendStyleTags(formatter, true);
+    formatter.style.tagState = TagState::kPending;
+}
+
+void ReopenStyleTags(FormatterState& formatter) {
+    AppendStyleTags(formatter, false);
+    formatter.style.tagState = TagState::kWritten;
+}
+
+std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position) {
+    std::size_t nameEnd = position + 1;
+    while (nameEnd < text.size() && nameEnd - position <= kMaxTagName && IsTagNameByte(text[nameEnd])) ++nameEnd;
+    std::string_view name = text.substr(position + 1, nameEnd - position - 1);
+
+    std::optional<std::size_t> next;
+    if (name == kTagNameTable[0]) {
+        next = ParseFontTag(step, formatter, text, nameEnd);
+    } else if (name == kTagNameTable[1]) {
+        EndStyles(formatter);
+        next = std::min(nameEnd + 1, text.size());  // over its '>'
+    } else if (name == kTagNameTable[2]) {
+        next = PackSourceTag(step, formatter, text, nameEnd);
+    } else if (name == kTagNameTable[3]) {
+        next = nameEnd;  // its '>' reaches the text
+    }
+    if (next) return *next;
+    // The rest of such a tag reaches the caller's scan as text.
+    formatter.AppendToParagraph(text.substr(position, nameEnd - position));
+    return nameEnd;
+}
+
+}  // namespace quendra

@@ -1,0 +1,31 @@
+// Inline markup of the marked-up documents: the style tag "font" and its
+// end "</font>", and the media tag "src" … "</src>". Styles become the small
+// set of tags the device reads ("<b>", "<i>", "<sub>", "<sup>" and a colour
+// "<font color=…>"), closed at the end of every paragraph and opened again
+// before the next byte of ordinary text.
+#pragma once
+
+#include "formatter_state.h"
+#include "step_state.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace quendra {
+
+// The tag names that are recognised, compared exactly.
+inline constexpr std::array<std::string_view, 4> kTagNameTable{"font", "/font", "src", "/src"};
+
+// Appends the closing tags of the active styles; the styles stay active.
+void CloseStyleTags(FormatterState& formatter);
+
+// Appends the opening tags of the active styles.
+void ReopenStyleTags(FormatterState& formatter);
+
+// Handles the tag whose '<' stands at `position` and returns where the scan
+// goes on. A tag that is not recognised, or a "font" or "src" tag that lacks
+// its '>' or "</src>", passes into the paragraph as text.
+std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position);
+
+}  // namespace quendra
