@@ -35,17 +35,6 @@ void ShowUnmatched(StepState& step, const FormatterState& formatter, StructureMa
     step.ui.ShowMessage("\"" + formatter.docName + ".doc\"文件中" + std::string(FormOf(kind).text) + "号不匹配 !");
 }
 
-// A CR LF would end a library or question line early: CR alone stands for
-// the line break, and a LF left after a CR goes.
-std::string WithoutLineEnds(std::string_view paragraph) {
-    std::string text;
-    for (char c : paragraph) {
-        if (c == '\n' && !text.empty() && text.back() == '\r') continue;
-        text += c;
-    }
-    return text;
-}
-
 // Every menu line the document writes comes after the exam heading and
 // completes a line left open as a branch.
 void BeforeMenuLine(StepState& step, FormatterState& formatter) {

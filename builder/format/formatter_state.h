@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendra {
 
@@ -65,6 +66,24 @@ struct StructureState {
     std::string timeText;
 };
 
+// Where the scan of a knowledge file stands: its text counts only inside
+// the sections that a dms file reference and six markers open and close.
+enum class DmsState : std::uint8_t {
+    kOutside,        // text is dropped
+    kDmsNamed,       // after a reference to a dms file
+    kAfterAtDollar,  // "@$"
+    kAfterDollarAt,  // "$@"
+    kAfterAtAmp,     // "@&"
+    kAfterAmpAt,     // "&@"
+    kAfterAtHash,    // "@#"
+};
+
+// A knowledge file's own part, reset when the file starts.
+struct KnowledgeState {
+    DmsState dms = DmsState::kOutside;
+    std::vector<std::uint32_t> videos;  // offsets of its avi records, in the order met
+};
+
 struct FormatterState {
     std::string paragraph;           // the paragraph being collected
     std::int32_t paragraphLine = 0;  // lineNo when its first byte came
@@ -73,10 +92,15 @@ struct FormatterState {
     std::string filePath;            // the file being formatted, which document messages name
     StyleState style;
     StructureState structure;
+    KnowledgeState knowledge;
 
     void AppendToParagraph(std::string_view bytes);
     void AppendToParagraph(char byte) { AppendToParagraph(std::string_view(&byte, 1)); }
 };
+
+// Text bound for a library line, where a CR LF pair would end the line
+// early: CR alone stands for the line break, and a LF right after a CR goes.
+std::string WithoutLineEnds(std::string_view paragraph);
 
 // Starts a document: empties the paragraph and the styles, clears the
 // paper, set and catalogue states and the open-line flag. A line the walk

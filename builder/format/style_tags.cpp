@@ -56,26 +56,6 @@ void TakeColour(StepState& step, FormatterState& formatter, std::string_view tag
     formatter.style.fontColor = *colour;
 }
 
-// "font" b= c= i= sub= sup=, each found anew from the name's end; a flag
-// only switches its style on. Nothing goes into the paragraph.
-std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
-                                        std::size_t nameEnd) {
-    std::size_t tagEnd = FindFrom(text, ">", nameEnd);
-    if (tagEnd == std::string_view::npos) return std::nullopt;
-    std::string_view tag = text.substr(nameEnd, tagEnd - nameEnd);
-    StyleState& style = formatter.style;
-    TakeFlag(tag, "b=", style.bold);
-    TakeColour(step, formatter, tag);
-    TakeFlag(tag, "i=", style.italic);
-    TakeFlag(tag, "sub=", style.subscript);
-    // The value of "sup=" runs to the '>' itself.
-    if (std::size_t key = tag.find("sup="); key != std::string_view::npos) {
-        if (EqualIgnoringAsciiCase(tag.substr(key + 4), "True")) style.superscript = true;
-    }
-    style.tagState = TagState::kPending;
-    return tagEnd + 1;
-}
-
 void EndStyles(FormatterState& formatter) {
     if (!formatter.paragraph.empty()) CloseStyleTags(formatter);
     formatter.style = StyleState{};
@@ -96,6 +76,25 @@ std::optional<std::size_t> PackSourceTag(StepState& step, FormatterState& format
 
 }  // namespace
 
+// Each attribute is found anew from the name's end.
+std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
+                                        std::size_t nameEnd) {
+    std::size_t tagEnd = FindFrom(text, ">", nameEnd);
+    if (tagEnd == std::string_view::npos) return std::nullopt;
+    std::string_view tag = text.substr(nameEnd, tagEnd - nameEnd);
+    StyleState& style = formatter.style;
+    TakeFlag(tag, "b=", style.bold);
+    TakeColour(step, formatter, tag);
+    TakeFlag(tag, "i=", style.italic);
+    TakeFlag(tag, "sub=", style.subscript);
+    // The value of "sup=" runs to the '>' itself.
+    if (std::size_t key = tag.find("sup="); key != std::string_view::npos) {
+        if (EqualIgnoringAsciiCase(tag.substr(key + 4), "True")) style.superscript = true;
+    }
+    style.tagState = TagState::kPending;
+    return tagEnd + 1;
+}
+
 void CloseStyleTags(FormatterState& formatter) {
     AppendStyleTags(formatter, true);
     formatter.style.tagState = TagState::kPending;
@@ -106,9 +105,14 @@ void ReopenStyleTags(FormatterState& formatter) {
     formatter.style.tagState = TagState::kWritten;
 }
 
-std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position) {
+std::size_t TagNameEnd(std::string_view text, std::size_t position) {
     std::size_t nameEnd = position + 1;
     while (nameEnd < text.size() && nameEnd - position <= kMaxTagName && IsTagNameByte(text[nameEnd])) ++nameEnd;
+    return nameEnd;
+}
+
+std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position) {
+    std::size_t nameEnd = TagNameEnd(text, position);
     std::string_view name = text.substr(position + 1, nameEnd - position - 1);
 
     std::optional<std::size_t> next;

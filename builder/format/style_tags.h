@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace quendra {
@@ -22,6 +23,16 @@ void CloseStyleTags(FormatterState& formatter);
 
 // Appends the opening tags of the active styles.
 void ReopenStyleTags(FormatterState& formatter);
+
+// Where the name of the tag whose '<' stands at `position` ends: after at
+// most 11 letters and '/'; a longer name is not recognised.
+std::size_t TagNameEnd(std::string_view text, std::size_t position);
+
+// The font tag whose name ends at `nameEnd`: its attributes switch styles on
+// (a colour that is not hex digits is taken after a message). Returns where
+// the scan goes on, after its '>', or nothing for a tag without '>'.
+std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
+                                        std::size_t nameEnd);
 
 // Handles the tag whose '<' stands at `position` and returns where the scan
 // goes on. A tag that is not recognised, or a "font" or "src" tag that lacks

@@ -1,0 +1,119 @@
+#include "knowledge_file.h"
+
+#include "display_names.h"
+#include "document_messages.h"
+#include "file_routines.h"
+#include "host_path.h"
+#include "knowledge_media.h"
+#include "menu_lines.h"
+#include "scan_text.h"
+#include "style_tags.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace quendra {
+namespace {
+
+const DmsMarker* DmsMarkerAt(std::string_view text, std::size_t position) {
+    auto row = std::ranges::find_if(kDmsMarkerTable,
+                                    [&](const DmsMarker& marker) { return StartsAt(text, position, marker.marker); });
+    return row == kDmsMarkerTable.end() ? nullptr : &*row;
+}
+
+void ShowRefusedMarker(StepState& step, const FormatterState& formatter, const DmsMarker& marker) {
+    if (marker.blankBeforeTail) {
+        ShowDocumentMessage(step, formatter, marker.refusedTail);
+        return;
+    }
+    step.ui.ShowMessage("\"" + DisplayPath(formatter.filePath) + "\"文件中第" + std::to_string(formatter.lineNo + 1) +
+                        "行" + std::string(marker.refusedTail));
+}
+
+void ApplyMarker(StepState& step, FormatterState& formatter, const DmsMarker& marker) {
+    DmsState& state = formatter.knowledge.dms;
+    if (state >= marker.lowest && state <= marker.highest) {
+        state = marker.after;
+    } else {
+        ShowRefusedMarker(step, formatter, marker);
+        if (marker.endsWhenRefused) state = marker.after;
+    }
+    formatter.AppendToParagraph(marker.marker);
+}
+
+// Blanks and line breaks go into the text only once it has begun.
+void AppendSectionByte(FormatterState& formatter, char c) {
+    if ((c == '\r' || c == ' ') && formatter.paragraph.empty()) return;
+    if (c != '\r' && c != ' ' && formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
+    formatter.AppendToParagraph(c);
+}
+
+// The rules in their order; the first that matches at the position applies.
+std::size_t FormatKnowledgeAt(StepState& step, FormatterState& formatter, std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == '<') return ParseKnowledgeTag(step, formatter, text, i);
+    if (StartsAt(text, i, "##")) return PackKnowledgeFileRef(step, formatter, text, i);
+    if (const DmsMarker* marker = DmsMarkerAt(text, i)) {
+        ApplyMarker(step, formatter, *marker);
+        return i + marker->marker.size();
+    }
+    bool collecting = CollectsDmsText(formatter.knowledge.dms);
+    if (c == '\r') {
+        ++formatter.lineNo;
+        if (collecting) AppendSectionByte(formatter, '\r');
+        return StartsAt(text, i, "\r\n") ? i + 2 : i + 1;
+    }
+    if (collecting) AppendSectionByte(formatter, c);
+    return i + 1;
+}
+
+void StartKnowledgeFile(FormatterState& formatter) {
+    formatter.paragraph.clear();
+    formatter.lineNo = 0;
+    formatter.style = StyleState{};
+    formatter.knowledge = KnowledgeState{};
+}
+
+// The video leaf, then the text leaf, each only when it has something to hold.
+void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
+    int level = step.entryLevel + 1;
+    auto title = [&](SectionTitle row) {
+        return LookupDisplayName(step.configText, kSectionTitleTable[static_cast<std::size_t>(row)]);
+    };
+    const std::vector<std::uint32_t>& videos = formatter.knowledge.videos;
+    if (!videos.empty()) {
+        WriteMenuLine(step, level, title(SectionTitle::kInquiryGuide), MenuEntryType::kKnowledgeVideos,
+                      TakeRecordNo(step));
+        BeginLibraryLine(step, LibraryRecordKind::kMedia);
+        for (std::uint32_t offset : videos) AppendLibraryNumber(step, offset);
+        EndLibraryLine(step);
+    }
+    std::string& text = formatter.paragraph;
+    if (!text.empty()) {
+        text.erase(text.find_last_not_of("\r ") + 1);
+        if (formatter.style.tagState == TagState::kWritten) CloseStyleTags(formatter);
+        WriteMenuLine(step, level, title(SectionTitle::kHandsOn), MenuEntryType::kKnowledgeText, TakeRecordNo(step));
+        WriteLibraryLine(step, LibraryRecordKind::kText, WithoutLineEnds(text));
+    }
+    text.clear();
+}
+
+}  // namespace
+
+void FormatKnowledgeFile(StepState& step, FormatterState& formatter, std::string_view fileName) {
+    formatter.docName = step.mediaDir;
+    formatter.filePath = step.mediaDir + std::string(fileName);
+    std::optional<FileBuffer> file = ReadWholeFile(step.ui, formatter.filePath);
+    if (!file) {
+        step.ui.ShowMessage("打开文件失败!");
+        return;
+    }
+    StartKnowledgeFile(formatter);
+    std::string_view text = file->view();
+    text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
+    for (std::size_t i = 0; i < text.size();) i = FormatKnowledgeAt(step, formatter, text, i);
+    WriteKnowledgeLeaves(step, formatter);
+}
+
+}  // namespace quendra

@@ -1,0 +1,241 @@
+#include "knowledge_file.h"
+
+#include "book_test_support.h"
+#include "host_path.h"
+#include "knowledge_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace quendra {
+namespace {
+
+using testing::ExpectedStore;
+using testing::HostName;
+using testing::ReadFile;
+using testing::Ref;
+
+constexpr std::string_view kFolderLine = "3\t单元\t0\t\r\n";
+
+std::string VideoLeaf(int record) { return "4\t看视频\tA\t" + std::to_string(record) + "\r\n"; }
+std::string TextLeaf(int record) { return "4\t动手做做看\tB\t" + std::to_string(record) + "\r\n"; }
+
+// A spreadsheet folder whose "数学同步" holds the knowledge tree, the step's
+// files open in "all", and the folder's group line at level 2 written as
+// the walk writes it, so the folder's own line stands at level 3.
+class KnowledgeBook {
+public:
+    KnowledgeBook() : step(ui, folder.CorePath()) {
+        setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        step.sheetDir = folder.CorePath() + "\\book";
+        step.menuFile = CreateAllFile(ui, step.workDir, "Menu.txt");
+        step.libraryFile = CreateAllFile(ui, step.workDir, "ZhuKu.txt");
+        step.questionFile = CreateAllFile(ui, step.workDir, "Ti.txt");
+        step.mediaStoreFile = CreateAllFile(ui, step.workDir, "other.dat");
+        step.configText = "配置\r\n探究指导:看视频\r\n";
+        step.entryLevel = 3;
+    }
+    ~KnowledgeBook() { unsetenv("SOURCE_DATE_EPOCH"); }
+
+    // A file below "数学同步"; the path is GBK with '/'.
+    void Add(std::string_view path, std::string_view bytes) {
+        std::filesystem::path file = folder.path() / "book" / HostName("数学同步") / HostName(path);
+        std::filesystem::create_directories(file.parent_path());
+        testing::WriteFile(file, bytes);
+    }
+    void AddFolder(std::string_view path) {
+        std::filesystem::create_directories(folder.path() / "book" / HostName("数学同步") / HostName(path));
+    }
+
+    void Walk(std::string_view name = "单元") {
+        WalkMathSyncFolder(step, formatter, step.sheetDir + "\\数学同步\\", name);
+        EXPECT_FALSE(step.menuLineOpen);
+        EXPECT_EQ(step.entryLevel, 3);
+        step.menuFile->Close();
+        step.libraryFile->Close();
+        step.questionFile->Close();
+        step.mediaStoreFile->Close();
+        testing::ExpectWholeBook(folder.path() / "all");
+    }
+
+    std::string All(std::string_view name) const { return ReadFile(folder.AllFile(name)); }
+
+    // Messages with the working folder shown as "<wd>".
+    std::vector<std::string> Messages() const {
+        std::string shown = DisplayPath(folder.CorePath());
+        std::vector<std::string> messages = ui.messages;
+        for (std::string& message : messages) {
+            for (std::size_t at; (at = message.find(shown)) != std::string::npos;) message.replace(at, shown.size(), "<wd>");
+        }
+        return messages;
+    }
+
+    testing::WorkingFolder folder;
+    testing::RecordingUserInterface ui;
+    StepState step;
+    FormatterState formatter;
+};
+
+// A message about line n of the knowledge file of the folder "单元".
+std::string Line(int n, std::string_view tail, std::string_view afterQuote = " ") {
+    return "\"<wd>/book/数学同步/单元/知识理解1.txt\"" + std::string(afterQuote) + "文件中第" + std::to_string(n) + "行" +
+           std::string(tail);
+}
+
+std::string NotOpen(std::string_view name) {
+    return "not open <wd>/book/数学同步/单元/" + std::string(name);
+}
+
+struct Expected {
+    std::string leaves;   // the menu lines after the folder's line
+    std::string library;
+    std::vector<std::string> messages;
+};
+
+struct Case {
+    std::string name;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> media;  // below the folder "单元"
+    // Builds the store the file must leave and returns what else it writes.
+    std::function<Expected(ExpectedStore&)> expect;
+};
+
+TEST(KnowledgeFile, GivesItsVideoAndTextLeavesFromItsSections) {
+    const Case cases[] = {
+        {"text counts inside sections; avi ends one, mp3 outside packs nothing",
+         "开头\r\n##演示.dms##@$第一段  文字\r\n##读音.mp3##\r\n  第二行$@\r\n##片头.avi##丢掉\r\n##外面.mp3##\r\n",
+         {{"演示.dms", "DMS"}, {"读音.mp3", "ID3"}, {"片头.avi", "AVI"}, {"外面.mp3", "OUT"}},
+         [](ExpectedStore& store) {
+             std::uint32_t dms = store.Plain(3, "演示", "DMS");
+             std::uint32_t sound = store.Voice(14, "读音", "ID3");
+             std::uint32_t video = store.Entry(13, "片头", "片头", "AVI");
+             std::string text = Ref(dms) + "@$第一段  文字\r" + Ref(sound) + "\r  第二行$@";
+             return Expected{VideoLeaf(0) + TextLeaf(1), "2\t" + std::to_string(video) + "\r\n1\t" + text + "\r\n", {}};
+         }},
+        {"the six markers in their order",
+         "##a.dms##@$一$@二@&三&@四@#五#@六\r\n",
+         {{"a.dms", "A"}},
+         [](ExpectedStore& store) {
+             std::uint32_t dms = store.Plain(3, "a", "A");
+             return Expected{TextLeaf(0), "1\t" + Ref(dms) + "@$一$@二@&三&@四@#五#@\r\n", {}};
+         }},
+        {"a refused marker keeps its bytes and the state, but #@ ends the section",
+         "@$\r\n##a.dms##$@@&@$&@@#x#@y",
+         {{"a.dms", "A"}},
+         [](ExpectedStore& store) {
+             std::uint32_t dms = store.Plain(3, "a", "A");
+             return Expected{TextLeaf(0),
+                             "1\t@$" + Ref(dms) + "$@@&@$&@@#x#@\r\n",
+                             {Line(1, "中的@$号没有dms文件!", ""), Line(2, "中的$@号前@$号!"), Line(2, "前没有dms文件!"),
+                              Line(2, "中的&@号前@&号!"), Line(2, "中的@#号前没有dms演示课件!"), Line(2, "中的#@号前@#号!")}};
+         }},
+        {"references: blanks before the closing ##, a second dms, a CR inside, no closing ##",
+         "##a.dms   ##@$一##b.dms##二\r\n##c.mp3\r\n##三##d.mp3",
+         {{"a.dms", "A"}, {"b.dms", "B"}, {"c.mp3", "C"}, {"d.mp3", "D"}},
+         [](ExpectedStore& store) {
+             std::uint32_t a = store.Plain(3, "a", "A");
+             std::uint32_t b = store.Plain(3, "b", "B");
+             std::uint32_t c = store.Voice(14, "c", "C");
+             return Expected{TextLeaf(0),
+                             "1\t" + Ref(a) + "@$一" + Ref(b) + "二\r" + Ref(c) + "三d.mp3\r\n",
+                             {Line(2, "##号不对称 !"), Line(2, "##号不对称 !")}};
+         }},
+        {"tags: unknown ones only inside a section, styles opened and closed in pairs",
+         "<u>外</u>##a.dms##<u>内</u>@$<font b=True c=#000000 i=False sub=False sup=False>粗</font>正"
+         "<font b=False c=#12345G i=False sub=False sup=False>色\r\n</font></font>"
+         "<font b=true c=#000000 i=False sub=False sup=False>尾\r\n",
+         {{"a.dms", "A"}},
+         [](ExpectedStore& store) {
+             std::uint32_t dms = store.Plain(3, "a", "A");
+             return Expected{TextLeaf(0),
+                             "1\t" + Ref(dms) + "<u</u@$<b>粗</b>正<font color=\"#12345G\">色\r</font><b>尾</b>\r\n",
+                             {Line(1, "font标记不对 !"), Line(2, "font标记不对称 !")}};
+         }},
+        {"src: nothing outside a section, type 0xFF for an unknown name, '/' only here becomes a folder",
+         "<src>out.gif</src>##a.dms##<src>b.xyz</src>@$<src>sub/c.gif</src>##sub/d.mp3##<src>e</src>",
+         {{"out.gif", "OUT"}, {"a.dms", "A"}, {"b.xyz", "XYZ"}, {"sub/c.gif", "GIF"}, {"sub/d.mp3", "MP3"}, {"e", "E"}},
+         [](ExpectedStore& store) {
+             std::uint32_t a = store.Plain(3, "a", "A");
+             std::uint32_t b = store.Plain(0xFF, "b", "XYZ");
+             std::uint32_t c = store.Voice(1, "c", "GIF");
+             std::uint32_t d = store.Voice(14, "sub/d", "MP3");
+             std::uint32_t e = store.Plain(0xFF, "e", "E");
+             // The folder of the media has its own (empty) branch line.
+             return Expected{"4\tsub\t0\t\r\n" + TextLeaf(0),
+                             "1\t" + Ref(a) + Ref(b) + "@$" + Ref(c) + Ref(d) + Ref(e) + "\r\n",
+                             {Line(1, "文件类型超出范围 !"), Line(1, "文件类型超出范围 !")}};
+         }},
+        {"media that cannot be read leave records of their titles",
+         "##a.dms##@$##缺.mp3##<src>无.gif</src>",
+         {{"a.dms", "A"}},
+         [](ExpectedStore& store) {
+             std::uint32_t a = store.Plain(3, "a", "A");
+             std::uint32_t sound = store.Voice(14, "缺", "");
+             std::uint32_t picture = store.Voice(1, "无", "");
+             return Expected{TextLeaf(0),
+                             "1\t" + Ref(a) + "@$" + Ref(sound) + Ref(picture) + "\r\n",
+                             {NotOpen("缺.mp3"), "打开文件失败!", NotOpen("无.gif"), "打开文件失败!"}};
+         }},
+        {"videos alone give the video leaf alone",
+         "##a.avi##\r\n文字\r\n##b.avi##",
+         {{"a.avi", "1"}, {"b.avi", "22"}},
+         [](ExpectedStore& store) {
+             std::uint32_t a = store.Entry(13, "a", "a", "1");
+             std::uint32_t b = store.Entry(13, "b", "b", "22");
+             return Expected{VideoLeaf(0), "2\t" + std::to_string(a) + "\t" + std::to_string(b) + "\r\n", {}};
+         }},
+        {"no section and no video: no leaf", "前言\r\n##外.mp3##\r\n", {{"外.mp3", "X"}},
+         [](ExpectedStore&) { return Expected{}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KnowledgeBook book;
+        book.Add("单元/知识理解1.txt", c.text);
+        for (const auto& [name, bytes] : c.media) book.Add("单元/" + name, bytes);
+        ExpectedStore store;
+        Expected expected = c.expect(store);
+        book.Walk();
+        EXPECT_EQ(book.All("Menu.txt"), std::string(kFolderLine) + expected.leaves);
+        EXPECT_EQ(book.All("ZhuKu.txt"), expected.library);
+        EXPECT_EQ(book.All("other.dat"), store.bytes);
+        EXPECT_EQ(book.Messages(), expected.messages);
+    }
+}
+
+TEST(KnowledgeFolder, WalksSubFoldersAndTheKnowledgeFileInNameOrder) {
+    KnowledgeBook book;
+    book.Add("单元/知识理解1.txt", "##a.dms##@$根");
+    book.Add("单元/a.dms", "A");
+    book.Add("单元/a子目录/知识理解1.txt", "##b.dms##@$子");
+    book.Add("单元/a子目录/b.dms", "B");
+    book.AddFolder("单元/a子目录/孙");
+    book.Add("单元/图.files/知识理解1.txt", "##a.dms##@$不读");
+    book.Add("单元/.隐藏/知识理解1.txt", "##a.dms##@$不读");
+    book.Add("单元/.知识理解1.txt", "##a.dms##@$不读");
+    book.Add("单元/知识理解2.txt", "##a.dms##@$不读");
+    book.Walk();
+
+    // The sub-folder's record comes first: its file is read from its own folder.
+    ExpectedStore store;
+    std::uint32_t b = store.Plain(3, "b", "B");
+    std::uint32_t a = store.Plain(3, "a", "A");
+    EXPECT_EQ(book.All("Menu.txt"), std::string(kFolderLine) +
+                                        "4	a子目录	0	\r\n"
+                                        "5	孙	0	\r\n"
+                                        "5	动手做做看	B	0\r\n" +
+                                        TextLeaf(1));
+    EXPECT_EQ(book.All("ZhuKu.txt"), "1	" + Ref(b) + "@$子\r\n1	" + Ref(a) + "@$根\r\n");
+    EXPECT_EQ(book.All("other.dat"), store.bytes);
+    EXPECT_EQ(book.Messages(), std::vector<std::string>{});
+}
+
+TEST(KnowledgeFolder, ThatCannotBeListedKeepsItsBranchLine) {
+    KnowledgeBook book;
+    book.Walk("没有");
+    EXPECT_EQ(book.All("Menu.txt"), "3	没有	0	\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"), "");
+}
+
+}  // namespace
+}  // namespace quendra

@@ -1,0 +1,21 @@
+// A knowledge tree below the folder "数学同步" of the spreadsheet folder:
+// one branch line per folder, its sub-folders and the leaves of its
+// knowledge file one level deeper, in the order of the folder's entries
+// sorted by name, so that a build is reproducible.
+#pragma once
+
+#include "formatter_state.h"
+#include "step_state.h"
+
+#include <string_view>
+
+namespace quendra {
+
+// Writes the branch line of the folder `name` below `parent` (a path that
+// ends with '\') at step.entryLevel and walks the folder: sub-folders one
+// level deeper (dot-names and folders whose name holds ".files" left out),
+// and the knowledge file "知识理解1.txt". The walk leaves no menu line open;
+// a folder that cannot be listed keeps its branch line without children.
+void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_view parent, std::string_view name);
+
+}  // namespace quendra
