@@ -127,6 +127,14 @@ TEST_F(CommandLineRun, VocabularyStepRunsByCaptionOrName) {
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"OK", "OK"}));
 }
 
+TEST_F(CommandLineRun, FormatStepRunsByCaptionOrName) {
+    WriteCatalogue("header\r\n");
+    WriteFile(folder_.path() / HostName("配置.txt"), "显示名称\r\n");
+    EXPECT_EQ(Run({"--sheet", "book/目录.xls", "format", Utf8(u8"格式化文本")}), kExitCompleted);
+    EXPECT_EQ(ui.messages, (Messages{"OK", "OK"}));
+    EXPECT_EQ(ReadFile(folder_.AllFile("Menu.txt")), "");
+}
+
 // A text on a full disk: the failed write is reported with the file's path
 // before the step's end message, and the step counts as ended early.
 TEST_F(CommandLineRun, AFailedWriteIsReportedBeforeOKAndGivesOne) {

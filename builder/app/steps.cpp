@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include "docs_to_text.h"
+#include "format_text_step.h"
 #include "key_file_step.h"
 #include "process_vocabulary.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr std::array kSteps{
     StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
     StepInfo{"词汇文件处理", "vocabulary", true, OnProcessVocabulary},
+    StepInfo{"格式化文本", "format", true, OnFormatText},
 
     StepInfo{"生成目录结构库", "menu", true, OnBuildMenuLibrary},
     StepInfo{"合总库", "merge", true, OnMergeLibrary},

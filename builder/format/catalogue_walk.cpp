@@ -1,0 +1,174 @@
+#include "catalogue_walk.h"
+
+#include "catalogue_row.h"
+#include "column_media.h"
+#include "knowledge_folder.h"
+#include "lab_cell.h"
+#include "menu_lines.h"
+#include "text_fields.h"
+#include "topic_documents.h"
+#include "vocabulary_entry.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quendra {
+namespace {
+
+using enum CatalogueColumn;
+
+enum class RowOutcome { kNext, kStopRows, kEndStep };
+
+// The version row's edition, subject and grade; a row that lacks one, or a
+// second version row, stops the rows. What was written before stays.
+RowOutcome WriteVersionRow(CatalogueWalk& walk, const CatalogueRow& row) {
+    if (row[kB].empty()) return RowOutcome::kNext;
+    UserInterface& ui = walk.step.ui;
+    if (walk.versionWritten) {
+        ui.ShowMessage("此目录版本信息和科目信息有多个");
+        return RowOutcome::kStopRows;
+    }
+    walk.versionFile.Write(row[kB]);
+    walk.versionFile.Write("\t");
+    if (row[kC].empty()) {
+        ui.ShowMessage("无科目信息!");
+        return RowOutcome::kStopRows;
+    }
+    walk.versionFile.Write(row[kC]);
+    walk.versionFile.Write("\t");
+    if (row[kD].empty()) {
+        ui.ShowMessage("无年级信息 !");
+        return RowOutcome::kStopRows;
+    }
+    walk.versionFile.Write(row[kD]);
+    walk.versionFile.Write("\r\n");
+    walk.versionWritten = true;
+    return RowOutcome::kNext;
+}
+
+// Lessons of a level-1 section go into its one "课文" leaf, at level 2.
+void PackSectionLessons(StepState& step, std::string_view lessons) {
+    if (lessons.empty()) return;
+    CloseMenuLine(step);
+    step.entryLevel = 2;
+    PackLessonAudio(step, lessons);
+}
+
+// Column E: the heading stays open for what follows; its vocabulary entry
+// and the lesson audio of every row up to the next level-1 heading come
+// right after it.
+void WriteLevelOneHeading(CatalogueWalk& walk, const CatalogueRow& row, std::span<const std::string_view> laterLines) {
+    StepState& step = walk.step;
+    CloseMenuLine(step);
+    step.headingLevel = 1;
+    OpenMenuLine(step, 1, row[kE]);
+    walk.groupLineWritten = false;
+    if (walk.vocabularyOn) {
+        step.entryLevel = 2;
+        WriteVocabularyEntry(step, row[kE]);
+    }
+    step.lessonOpen = false;
+    PackSectionLessons(step, row[kK]);
+    for (std::string_view line : laterLines) {
+        CatalogueRow later(line);
+        if (!later[kE].empty()) break;
+        PackSectionLessons(step, later[kK]);
+    }
+    if (step.lessonOpen) EndLibraryLine(step);
+}
+
+void WriteLevelTwoHeading(CatalogueWalk& walk, std::string_view heading) {
+    CloseMenuLine(walk.step);
+    walk.step.headingLevel = 2;
+    OpenMenuLine(walk.step, 2, heading);
+    walk.groupLineWritten = false;
+}
+
+// Each video has a group line "名师点拨" of its own.
+void WriteVideoEntry(CatalogueWalk& walk, std::string_view videoId) {
+    StepState& step = walk.step;
+    CloseMenuLine(step);
+    walk.groupLineWritten = false;
+    WriteTeacherTipsGroup(step, walk.groupLineWritten);
+    step.entryLevel = step.headingLevel + 2;
+    WriteMenuLine(step, step.entryLevel, EntryTitle(step, "视频ID", "没有视频ID的内容和简介 !"), MenuEntryType::kVideo,
+                  TakeRecordNo(step));
+    WriteLibraryLine(step, LibraryRecordKind::kText, videoId);
+}
+
+void WriteFlashEntry(CatalogueWalk& walk, std::string_view flash) {
+    StepState& step = walk.step;
+    CloseMenuLine(step);
+    WriteTeacherTipsGroup(step, walk.groupLineWritten);
+    step.entryLevel = step.headingLevel + 2;
+    WriteMenuLine(step, step.entryLevel, EntryTitle(step, "Flash", "没有Flash的内容和简介 !"), MenuEntryType::kFlash,
+                  TakeRecordNo(step));
+    BeginLibraryLine(step, LibraryRecordKind::kMedia);
+    PackFlash(step, flash);
+}
+
+void WriteDocument(CatalogueWalk& walk, CatalogueRow& row) {
+    std::optional<Topic> topic = LookupTopic(row.Trim(kO));
+    CompleteHeadingForTopic(walk.step, topic);
+    FormatTopicDocument(walk.step, walk.formatter, row.Trim(kH), topic, walk.groupLineWritten);
+}
+
+void WriteKnowledgeFolder(CatalogueWalk& walk, std::string_view folder) {
+    StepState& step = walk.step;
+    CloseMenuLine(step);
+    step.entryLevel = step.headingLevel + 1;
+    WriteGroupLine(step, SectionTitle::kInquiry);
+    step.mediaDir = step.sheetDir + "\\数学同步\\";
+    step.entryLevel += 1;
+    WalkMathSyncFolder(step, walk.formatter, std::string(step.mediaDir), folder);
+}
+
+// The open heading itself becomes the courseware's leaf; without one the
+// courseware would have no leaf to number its line, and is left out.
+void WriteCourseware(CatalogueWalk& walk, std::string_view courseware) {
+    StepState& step = walk.step;
+    if (!step.menuLineOpen) {
+        step.ui.ShowMessage("VX课件行有其它内容!");
+        return;
+    }
+    FinishMenuLine(step, MenuEntryType::kCourseware, TakeRecordNo(step));
+    step.entryLevel = step.headingLevel + 1;
+    PackCourseware(step, courseware);
+}
+
+RowOutcome WalkRow(CatalogueWalk& walk, std::string_view line, std::span<const std::string_view> laterLines) {
+    CatalogueRow row(line);
+    if (WriteVersionRow(walk, row) == RowOutcome::kStopRows) return RowOutcome::kStopRows;
+    if (!row[kJ].empty()) walk.vocabularyOn = true;
+    if (!row[kE].empty()) WriteLevelOneHeading(walk, row, laterLines);
+    if (!row[kF].empty()) WriteLevelTwoHeading(walk, row[kF]);
+    if (!row[kG].empty()) WriteVideoEntry(walk, row[kG]);
+    if (!row[kI].empty()) WriteFlashEntry(walk, row[kI]);
+    if (!row[kH].empty()) WriteDocument(walk, row);
+    if (WriteLabColumns(walk.step, walk.labRecorded, row[kL], row[kP]) == LabOutcome::kStepEnds) {
+        return RowOutcome::kEndStep;
+    }
+    if (!row[kM].empty()) WriteKnowledgeFolder(walk, row[kM]);
+    if (!row[kN].empty()) WriteCourseware(walk, row[kN]);
+    return RowOutcome::kNext;
+}
+
+}  // namespace
+
+WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText) {
+    std::vector<std::string_view> lines = CompleteLines(catalogueText);
+    std::span<const std::string_view> rows(lines);
+    WalkEnd end = WalkEnd::kRowsDone;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        RowOutcome outcome = WalkRow(walk, rows[i], rows.subspan(i + 1));
+        if (outcome == RowOutcome::kNext) continue;
+        if (outcome == RowOutcome::kEndStep) end = WalkEnd::kStepEnds;
+        break;
+    }
+    // "Menu.txt" ends with a whole line: a heading nothing followed is a branch.
+    CloseMenuLine(walk.step);
+    return end;
+}
+
+}  // namespace quendra

@@ -1,0 +1,35 @@
+// The rows of the catalogue text, one after the other, each column in a
+// fixed order: the version row (B), the vocabulary switch (J), the headings
+// (E with its vocabulary entry and the lesson audio of its section, F), the
+// video (G), the Flash (I), the document (H by its topic O), the lab and
+// hands-on text (L, P), the knowledge folder (M) and the courseware (N).
+// A heading opened on one row is completed by whatever comes next.
+#pragma once
+
+#include "formatter_state.h"
+#include "step_state.h"
+
+#include <string_view>
+
+namespace quendra {
+
+struct CatalogueWalk {
+    StepState& step;
+    FormatterState& formatter;
+    OutputFile& versionFile;       // "Version.txt": edition TAB subject TAB grade
+    bool versionWritten = false;   // a second version row stops the rows
+    bool vocabularyOn = false;     // a row named the vocabulary workbook
+    bool groupLineWritten = false; // "名师点拨" stands under the current heading
+    bool labRecorded = false;      // "ShiYan.dat" holds the book's lab
+};
+
+enum class WalkEnd {
+    kRowsDone,  // all rows, or a version message stopped them
+    kStepEnds,  // a lab file could not be read
+};
+
+// Walks the rows after the header line; a last line without CR LF is not
+// read. A heading line left open at the end is completed as a branch.
+WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText);
+
+}  // namespace quendra

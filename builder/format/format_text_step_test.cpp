@@ -1,0 +1,469 @@
+#include "format_text_step.h"
+
+#include "book_test_support.h"
+#include "catalogue_row.h"
+#include "host_path.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+namespace quendra {
+namespace {
+
+using enum CatalogueColumn;
+using testing::ExpectedStore;
+using testing::HostName;
+using testing::ReadFile;
+using testing::Ref;
+using testing::WriteFile;
+
+using Messages = std::vector<std::string>;
+using Cells = std::initializer_list<std::pair<CatalogueColumn, std::string_view>>;
+
+// A line of the catalogue text: the sixteen columns A to P, TAB between.
+std::string Row(Cells cells) {
+    std::array<std::string_view, 16> fields{};
+    for (const auto& [column, text] : cells) fields[static_cast<std::size_t>(column)] = text;
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) line += (k == 0 ? "" : "\t") + std::string(fields[k]);
+    return line + "\r\n";
+}
+
+constexpr std::string_view kDescriptions =
+    "关键字\t内容\t简介\r\n"
+    "视频ID\t视频内容\t视频简介\r\n"
+    "Flash\tFlash内容\tFlash简介\r\n"
+    "文档\t文档内容\t文档简介\r\n";
+
+constexpr std::string_view kVideo = "视频内容~~~视频简介\t`\t";
+constexpr std::string_view kFlash = "Flash内容~~~Flash简介\ta\t";
+
+// A working folder with "all", "配置.txt" (which renames "实践探究") and the
+// descriptions, and the spreadsheet folder "book" below it for the media.
+class Book {
+public:
+    Book() : app(ui, folder.CorePath()) {
+        setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        std::filesystem::create_directories(folder.path() / "book");
+        app.sheetPath = folder.CorePath() + "\\book\\目录.xls";
+        WriteFile(folder.path() / HostName("配置.txt"), "显示名称\r\n实践探究:动手实践");
+        WriteFile(folder.AllFile("目录内容.txt"), kDescriptions);
+    }
+    ~Book() { unsetenv("SOURCE_DATE_EPOCH"); }
+
+    // The header line, then the rows.
+    void Catalogue(std::initializer_list<std::string> rows) {
+        std::string text = Row({{kA, "序号"}, {kE, "章"}, {kO, "专题"}});
+        for (const std::string& row : rows) text += row;
+        WriteFile(folder.AllFile("Tovin目录.txt"), text);
+    }
+    // A file below the spreadsheet folder; the path is GBK with '/'.
+    void Add(std::string_view path, std::string_view bytes) {
+        std::filesystem::path file = folder.path() / "book" / HostName(path);
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, bytes);
+    }
+    void Cover(std::string_view name) { app.coverPath = folder.CorePath() + "\\book\\" + std::string(name); }
+
+    StepOutcome Run() { return OnFormatText(app); }
+
+    std::string All(std::string_view name) const { return ReadFile(folder.AllFile(name)); }
+    bool Has(std::string_view name) const { return std::filesystem::exists(folder.AllFile(name)); }
+
+    // Messages with the working folder shown as "<wd>".
+    Messages Shown() const {
+        std::string shown = DisplayPath(folder.CorePath());
+        Messages messages = ui.messages;
+        for (std::string& message : messages) {
+            for (std::size_t at; (at = message.find(shown)) != std::string::npos;) message.replace(at, shown.size(), "<wd>");
+        }
+        return messages;
+    }
+
+    testing::WorkingFolder folder;
+    testing::RecordingUserInterface ui;
+    AppState app;
+};
+
+// The seven files as they must be.
+struct Outputs {
+    std::string version = "";
+    std::string menu = "";
+    std::string library = "";
+    std::string questions = "";
+    std::string lab = "";
+    std::string cover = "";
+    std::string store = "";
+};
+
+void ExpectOutputs(const Book& book, const Outputs& expected) {
+    EXPECT_EQ(book.All("Version.txt"), expected.version);
+    EXPECT_EQ(book.All("Menu.txt"), expected.menu);
+    EXPECT_EQ(book.All("ZhuKu.txt"), expected.library);
+    EXPECT_EQ(book.All("Ti.txt"), expected.questions);
+    EXPECT_EQ(book.All("ShiYan.dat"), expected.lab);
+    EXPECT_EQ(book.All("Fenmian.txt"), expected.cover);
+    EXPECT_EQ(book.All("other.dat"), expected.store);
+    testing::ExpectWholeBook(book.folder.path() / "all");
+}
+
+std::string Offsets(std::initializer_list<std::uint32_t> offsets) {
+    std::string text;
+    for (std::uint32_t offset : offsets) text += "\t" + std::to_string(offset);
+    return text;
+}
+
+TEST(FormatText, CatalogueWithOnlyItsHeaderGivesSevenFilesAndTheCover) {
+    Book book;
+    book.Catalogue({});
+    book.Add("封面.PNG", "PNG!");
+    book.Cover("封面.PNG");
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectedStore store;
+    store.Voice(17, "封面", "PNG!");
+    ExpectOutputs(book, {.cover = "0", .store = store.bytes});
+    EXPECT_EQ(book.Shown(), Messages{"OK"});
+    EXPECT_EQ(book.ui.waitCursorsBegun, 1);
+    EXPECT_EQ(book.ui.waitDepth, 0);
+}
+
+TEST(FormatText, CoverThatIsNotPngIsLeftOut) {
+    for (std::string_view cover : {"封面.jpg", "封面"}) {
+        SCOPED_TRACE(cover);
+        Book book;
+        book.Catalogue({});
+        book.Add(cover, "JPG");
+        book.Cover(cover);
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+        ExpectOutputs(book, {});
+        EXPECT_EQ(book.Shown(), (Messages{"封面图片不为png图片, 封面将不进行处理!", "OK"}));
+    }
+}
+
+TEST(FormatText, HeadingsStayOpenForWhatFollowsAndEndAsBranches) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::string> rows;
+        std::string version, menu;
+    };
+    const Case cases[] = {
+        {"version row with E and F",
+         {Row({{kB, "人教版"}, {kC, "数学"}, {kD, "七年级"}, {kE, "第一章"}, {kF, "第一节"}})},
+         "人教版\t数学\t七年级\r\n",
+         "1\t第一章\t0\t\r\n2\t第一节\t0\t\r\n"},
+        {"E while an F heading is open", {Row({{kF, "前言"}}), Row({{kE, "第一章"}})}, "",
+         "2\t前言\t0\t\r\n1\t第一章\t0\t\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book book;
+        book.Catalogue(c.rows);
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+        ExpectOutputs(book, {.version = c.version, .menu = c.menu});
+        EXPECT_EQ(book.Shown(), Messages{"OK"});
+    }
+}
+
+TEST(FormatText, LessonAudioOfASectionFollowsItsHeadingAndVocabularyInOneLeaf) {
+    Book book;
+    WriteFile(book.folder.AllFile("A.txt"), "第一章\t1\t3\r\n第三章\t4\t2\r\n");
+    for (std::string_view lesson : {"一", "二", "三"}) {
+        book.Add("课文/" + std::string(lesson) + ".mp3", "M" + std::string(lesson));
+        book.Add("课文/" + std::string(lesson) + ".lrc", "L" + std::string(lesson));
+    }
+    book.Catalogue({Row({{kE, "第一章"}, {kJ, "词汇.xls"}}), Row({{kG, "V001"}}), Row({{kK, "一；二"}}),
+                    Row({{kE, "第二章"}, {kK, " 三 "}}), Row({{kE, "第三章"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectedStore store;
+    std::uint32_t one = store.Voice(14, "一", "M一");
+    std::uint32_t oneLyrics = store.Lyrics("一", "L一");
+    std::uint32_t two = store.Voice(14, "二", "M二");
+    std::uint32_t twoLyrics = store.Lyrics("二", "L二");
+    std::uint32_t three = store.Voice(14, "三", "M三");
+    std::uint32_t threeLyrics = store.Lyrics("三", "L三");
+    ExpectOutputs(book, {.menu = "1\t第一章\t0\t\r\n"
+                                 "2\t词汇\tD\t0\r\n"
+                                 "2\t课文\tE\t1\r\n"
+                                 "2\t名师点拨\tP\t\r\n"
+                                 "3\t" + std::string(kVideo) + "2\r\n"
+                                 "1\t第二章\t0\t\r\n"
+                                 "2\t课文\tE\t3\r\n"
+                                 "1\t第三章\t0\t\r\n"
+                                 "2\t词汇\tD\t4\r\n",
+                         .library = "5\t1\t3\r\n"
+                                    "4" + Offsets({one, oneLyrics, two, twoLyrics}) + "\r\n"
+                                    "1\tV001\r\n"
+                                    "4" + Offsets({three, threeLyrics}) + "\r\n"
+                                    "5\t4\t2\r\n",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), Messages{"OK"});
+}
+
+TEST(FormatText, VideoAndFlashOfAHeadingStandUnderOneGroupLine) {
+    Book book;
+    book.Add("Flash/动画.swf", "SWF1");
+    book.Add("Flash/片段.swf", "SWF2");
+    book.Catalogue({Row({{kE, "第一章"}, {kG, "V1"}, {kI, "动画"}}), Row({{kG, "V2"}}),
+                    Row({{kF, "第一节"}, {kI, "动画；片段"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectedStore store;
+    std::uint32_t first = store.Entry(4, "动画", "动画", "SWF1");
+    std::uint32_t again = store.Entry(4, "动画", "动画", "SWF1");
+    std::uint32_t second = store.Entry(4, "片段", "片段", "SWF2");
+    ExpectOutputs(book, {.menu = "1\t第一章\t0\t\r\n"
+                                 "2\t名师点拨\tP\t\r\n"
+                                 "3\t" + std::string(kVideo) + "0\r\n"
+                                 "3\t" + std::string(kFlash) + "1\r\n"
+                                 "2\t名师点拨\tP\t\r\n"  // each video has its own group line
+                                 "3\t" + std::string(kVideo) + "2\r\n"
+                                 "2\t第一节\t0\t\r\n"
+                                 "3\t名师点拨\tP\t\r\n"
+                                 "4\t" + std::string(kFlash) + "3\r\n",
+                         .library = "1\tV1\r\n2" + Offsets({first}) + "\r\n1\tV2\r\n2" + Offsets({again, second}) + "\r\n",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), Messages{"OK"});
+}
+
+constexpr std::string_view kExamPaper =
+    "&%试卷总分&%100分\r\n&%试卷时间&%90分钟\r\n##试题目录##选择题\r\n##题型说明##每题5分\r\n"
+    "##题型##单选\r\n##题干##1+1=?\r\n##答案##2\r\n";
+
+// 考题 keeps an open heading for the paper's score and time, 中高考 makes it
+// the leaf of the document's questions; a video on the row closes it first.
+TEST(FormatText, ExamTopicsCompleteTheOpenHeadingFromTheDocument) {
+    Book book;
+    book.Add("Orvande文档/试卷.txt", kExamPaper);
+    book.Add("Orvande文档/真题.txt", "##题型##判断\r\n##题干##地球是圆的\r\n##答案##对\r\n");
+    book.Catalogue({Row({{kE, "期中试卷"}, {kH, "试卷"}, {kO, "考题"}}),
+                    Row({{kF, "中考真题"}, {kH, " 真题 "}, {kO, " 中高考 "}}),
+                    Row({{kF, "期末试卷"}, {kG, "V9"}, {kH, "试卷.doc"}, {kO, "考题"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectOutputs(book, {.menu = "1\t期中试卷~~~100分~~~90分钟\t\x90\t\r\n"
+                                 "2\t选择题~~~每题5分\tc\t\r\n"
+                                 "3\t\tp\t0\r\n"
+                                 "2\t中考真题\tp\t1\r\n"
+                                 "2\t期末试卷\t0\t\r\n"
+                                 "3\t名师点拨\tP\t\r\n"
+                                 "4\t" + std::string(kVideo) + "2\r\n"
+                                 "3\t选择题~~~每题5分\tc\t\r\n"
+                                 "4\t\tp\t3\r\n",
+                         .library = "3\t0\r\n3\t1\r\n1\tV9\r\n3\t2\r\n",
+                         .questions = "6\t\t\t1+1=?\t2\t\t\r\n36\t\t\t地球是圆的\t对\t\t\r\n6\t\t\t1+1=?\t2\t\t\r\n"});
+    const std::string paper = "\"<wd>/book/Orvande文档/试卷.txt\" 文件中第";
+    EXPECT_EQ(book.Shown(), (Messages{paper + "1行的试卷总分和时间没有可写入的试卷标题 !",
+                                      paper + "2行的试卷总分和时间没有可写入的试卷标题 !", "OK"}));
+}
+
+TEST(FormatText, OtherTopicsPlaceTheDocumentOrRefuseIt) {
+    Book book;
+    book.Add("Orvande文档/名师文.txt", "$$Orvande$$名师标题$$\r\n##要点##名师内容\r\n");
+    book.Add("Orvande文档/语法文.txt", "##要点##语法内容\r\n");
+    book.Add("Orvande文档/混排文.txt", "##要点##混排内容\r\n");
+    for (std::string_view name : {"其它文", "课件文", "无题文"}) {
+        book.Add("Orvande文档/" + std::string(name) + ".txt", "##要点##不读\r\n");
+    }
+    book.Catalogue({Row({{kE, "第三章"}, {kH, " 名师文 "}, {kO, "名师"}}), Row({{kF, "语法节"}, {kH, "语法文"}, {kO, "语法"}}),
+                    Row({{kF, "混排节"}, {kH, "混排文"}, {kO, "混排"}}), Row({{kH, "其它文"}, {kO, "其它"}}),
+                    Row({{kH, "课件文"}, {kO, "VX"}}), Row({{kH, "无题文"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectOutputs(book, {.menu = "1\t第三章\t0\t\r\n"
+                                 "2\t名师点拨\tP\t\r\n"
+                                 "3\t文档内容~~~文档简介\tb\t\r\n"
+                                 "4\t名师标题\t0\t\r\n"
+                                 "5\t要点\t@\t0\r\n"
+                                 "2\t语法节\t0\t\r\n"
+                                 "3\t语法讲解\tP\t\r\n"
+                                 "4\t要点\t@\t1\r\n"
+                                 "2\t混排节\t0\t\r\n"
+                                 "3\t要点\t@\t2\r\n",
+                         .library = "1\t名师内容\r\n1\t语法内容\r\n1\t混排内容\r\n"});
+    const std::string refused = "Excel表中的专题栏超出名师、考题、语法、中高考、混排、VX等范围!";
+    EXPECT_EQ(book.Shown(), (Messages{refused, refused, "OK"}));
+}
+
+TEST(FormatText, LabCellPacksTheBooksLabAndItsHandsOnText) {
+    Book book;
+    book.Add("实验室/实验一.wtb", "WTB1");
+    book.Add("实验室/实验二.HTB", "HTB2");
+    book.Add("Flash实验室/飞行.swf", "FLY");
+    book.Catalogue({Row({{kE, "第四章"}, {kL, "  “实验一.wtb”动手的说明"}}), Row({{kL, "“实验一.doc”"}}),
+                    Row({{kL, "“实验二.HTB”"}, {kP, "飞行"}}), Row({{kL, "“没有结尾"}}), Row({{kL, "“实验三”"}}),
+                    Row({{kL, " 普通说明 "}}), Row({{kP, "飞行"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectedStore store;
+    store.Plain(20, "“实验一", "WTB1");
+    store.Plain(21, "“实验二", "HTB2");
+    std::uint32_t flashLab = store.Entry(4, "飞行", "飞行", "FLY");
+    std::uint32_t again = store.Entry(4, "飞行", "飞行", "FLY");
+    const std::string group = "2\t动手实践\tP\t\r\n";
+    ExpectOutputs(book, {.menu = "1\t第四章\t0\t\r\n" + group + "3\t动手做做看\tC\t0\r\n" + group +
+                                 "3\t动手做做看\tH\t1\r\n" + group + "3\t动手做做看\tC\t2\r\n" + group +
+                                 "3\t动手做做看\tH\t3\r\n",
+                         .library = "1\t动手的说明\r\n2" + Offsets({flashLab}) + "\r\n1\t 普通说明 \r\n2" +
+                                    Offsets({again}) + "\r\n",
+                         .lab = "0",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(),
+              (Messages{"实验室的文件扩展名不对!",
+                        "\"<wd>/book/实验室/实验二.HTB\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !",
+                        "无实验室名称 !", "实验室文件名称没有后缀!", "OK"}));
+}
+
+TEST(FormatText, LabFileThatCannotBeReadEndsTheStepWithItsFilesClosed) {
+    Book book;
+    book.Catalogue({Row({{kE, "第一章"}}), Row({{kL, "“缺失.wtb”"}}), Row({{kE, "第二章"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kEndedEarly);
+    ExpectOutputs(book, {.menu = "1\t第一章\t0\t\r\n"});
+    EXPECT_EQ(book.Shown(), (Messages{"not open <wd>/book/实验室/缺失.wtb", "打开文件失败!"}));
+    EXPECT_EQ(book.ui.waitDepth, 0);
+}
+
+TEST(FormatText, VersionMessagesStopTheRowsAndTheStepEndsWithOK) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::string> rows;
+        std::string version, menu, message;
+    };
+    const Case cases[] = {
+        {"a second version row",
+         {Row({{kB, "人教版"}, {kC, "数学"}, {kD, "七年级"}, {kE, "第一章"}}), Row({{kE, "第二章"}}),
+          Row({{kB, "新版"}, {kC, "语文"}, {kD, "八年级"}, {kE, "第三章"}}), Row({{kE, "第四章"}})},
+         "人教版\t数学\t七年级\r\n",
+         "1\t第一章\t0\t\r\n1\t第二章\t0\t\r\n",
+         "此目录版本信息和科目信息有多个"},
+        {"no subject", {Row({{kB, "人教版"}, {kE, "第一章"}})}, "人教版\t", "", "无科目信息!"},
+        {"no grade", {Row({{kB, "人教版"}, {kC, "数学"}}), Row({{kE, "第一章"}})}, "人教版\t数学\t", "", "无年级信息 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book book;
+        book.Catalogue(c.rows);
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+        ExpectOutputs(book, {.version = c.version, .menu = c.menu});
+        EXPECT_EQ(book.Shown(), (Messages{c.message, "OK"}));
+    }
+}
+
+TEST(FormatText, CoursewareTakesTheOpenHeadingAsItsLeafAndNeedsOne) {
+    Book book;
+    book.Add("VX/课件.pho", "PHO");
+    book.Catalogue({Row({{kE, "第五章"}, {kN, "课件.pho"}}), Row({{kN, "课件.pho"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectedStore store;
+    std::uint32_t courseware = store.Plain(5, "课件", "PHO");
+    ExpectOutputs(book, {.menu = "1\t第五章\t\x80\t0\r\n",
+                         .library = "2" + Offsets({courseware}) + "\r\n",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), (Messages{"VX课件行有其它内容!", "OK"}));
+}
+
+TEST(FormatText, KnowledgeFolderStandsUnderItsGroupLine) {
+    Book book;
+    book.Add("数学同步/函数/知识理解1.txt", "##外.mp3##\r\n##a.dms##@$函数##内.mp3##\r\n##v.avi##之后\r\n");
+    book.Add("数学同步/函数/外.mp3", "OUT");
+    book.Add("数学同步/函数/a.dms", "DMS");
+    book.Add("数学同步/函数/内.mp3", "IN");
+    book.Add("数学同步/函数/v.avi", "AVI");
+    book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子");
+    book.Add("数学同步/函数/子/b.dms", "B");
+    book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}}), Row({{kF, "第一节"}, {kM, "没有"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectedStore store;
+    std::uint32_t dms = store.Plain(3, "a", "DMS");
+    std::uint32_t sound = store.Voice(14, "内", "IN");
+    std::uint32_t video = store.Entry(13, "v", "v", "AVI");
+    std::uint32_t sub = store.Plain(3, "b", "B");
+    ExpectOutputs(book, {.menu = "1\t第六章\t0\t\r\n"
+                                 "2\t动手实践\tP\t\r\n"
+                                 "3\t函数\t0\t\r\n"
+                                 "4\t探究指导\tA\t0\r\n"
+                                 "4\t动手做做看\tB\t1\r\n"
+                                 "4\t子\t0\t\r\n"
+                                 "5\t动手做做看\tB\t2\r\n"
+                                 "2\t第一节\t0\t\r\n"
+                                 "3\t动手实践\tP\t\r\n"
+                                 "4\t没有\t0\t\r\n",
+                         .library = "2" + Offsets({video}) + "\r\n1\t" + Ref(dms) + "@$函数" + Ref(sound) + "\r\n1\t" +
+                                    Ref(sub) + "@$子\r\n",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), Messages{"OK"});
+}
+
+TEST(FormatText, EntriesWithoutDescriptionGetEmptyTitles) {
+    Book book;
+    WriteFile(book.folder.AllFile("目录内容.txt"), "关键字\t内容\t简介\r\n");
+    book.Add("Flash/动画.swf", "SWF");
+    book.Add("Orvande文档/文.txt", "##要点##内容");
+    book.Catalogue({Row({{kE, "第一章"}, {kG, "V"}, {kI, "动画"}, {kH, "文"}, {kO, "名师"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectedStore store;
+    std::uint32_t flash = store.Entry(4, "动画", "动画", "SWF");
+    ExpectOutputs(book, {.menu = "1\t第一章\t0\t\r\n2\t名师点拨\tP\t\r\n3\t\t`\t0\r\n3\t\ta\t1\r\n3\t\tb\t\r\n4\t要点\t@\t2\r\n",
+                         .library = "1\tV\r\n2" + Offsets({flash}) + "\r\n1\t内容\r\n",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), (Messages{"没有视频ID的内容和简介 !", "没有Flash的内容和简介 !",
+                                      "没有名师点拨中图文混排文档的内容和简介 !", "OK"}));
+}
+
+TEST(FormatText, FailuresBeforeTheRowsEndTheStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Book&)> prepare;
+        Messages messages;
+        std::vector<std::string_view> created;  // of the seven, in "all"
+    };
+    const std::vector<std::string_view> all{"Version.txt", "Menu.txt",  "ZhuKu.txt",  "Ti.txt",
+                                            "ShiYan.dat",  "other.dat", "Fenmian.txt"};
+    const Case cases[] = {
+        {"no workbook path", [](Book& book) { book.app.sheetPath.clear(); }, {"没有输入Excel文件！"}, {}},
+        {"no catalogue text", [](Book& book) { std::filesystem::remove(book.folder.AllFile("Tovin目录.txt")); },
+         {"not open <wd>/all/Tovin目录.txt", "打开文件失败!"}, all},
+        {"no display names", [](Book& book) { std::filesystem::remove(book.folder.path() / HostName("配置.txt")); },
+         {"not open <wd>/配置.txt", "打开文件失败!"}, all},
+        {"an output that cannot be created",
+         [](Book& book) { std::filesystem::create_directory(book.folder.AllFile("ZhuKu.txt")); },
+         {"not create <wd>/all/ZhuKu.txt", "新建文件失败!"}, {"Version.txt", "Menu.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book book;
+        book.Catalogue({Row({{kE, "第一章"}})});
+        c.prepare(book);
+        EXPECT_EQ(book.Run(), StepOutcome::kEndedEarly);
+        EXPECT_EQ(book.Shown(), c.messages);
+        for (std::string_view name : all) {
+            bool created = std::ranges::find(c.created, name) != c.created.end();
+            EXPECT_EQ(book.Has(name) && !std::filesystem::is_directory(book.folder.AllFile(name)), created) << name;
+            if (created) {
+                EXPECT_EQ(book.All(name), "") << name;
+            }
+        }
+        EXPECT_EQ(book.ui.waitDepth, 0);
+    }
+}
+
+// A text on a full disk: the failed write is reported when the file is
+// closed, and the step does not say "OK".
+TEST(FormatText, FailedWriteIsReportedAndTheStepEndsWithoutOK) {
+    Book book;
+    book.Catalogue({Row({{kE, "第一章"}, {kG, "V"}})});
+    std::filesystem::create_symlink("/dev/full", book.folder.AllFile("ZhuKu.txt"));
+    EXPECT_EQ(book.Run(), StepOutcome::kEndedEarly);
+    EXPECT_EQ(book.Shown(), Messages{"not write <wd>/all/ZhuKu.txt"});
+    EXPECT_EQ(book.ui.FileFailures(), 1);
+    EXPECT_EQ(book.All("Menu.txt"), "1\t第一章\t0\t\r\n2\t名师点拨\tP\t\r\n3\t" + std::string(kVideo) + "0\r\n");
+}
+
+}  // namespace
+}  // namespace quendra

@@ -1,0 +1,84 @@
+#include "lab_cell.h"
+
+#include "column_media.h"
+#include "file_routines.h"
+#include "gbk_path.h"
+#include "host_path.h"
+#include "media_store.h"
+#include "media_types.h"
+#include "menu_lines.h"
+
+#include <optional>
+#include <string>
+
+namespace quendra {
+namespace {
+
+constexpr std::string_view kOpeningQuote = "“";
+constexpr std::string_view kClosingQuote = "”";
+// The rows of wtb and htb in the media type table.
+constexpr std::size_t kLabTypeRows[] = {14, 15};
+
+std::optional<std::uint8_t> LabType(std::string_view name) {
+    std::optional<std::size_t> row = MediaTypeRowOf(name);
+    if (row && (*row == kLabTypeRows[0] || *row == kLabTypeRows[1])) return kMediaTypeTable[*row].type;
+    return std::nullopt;
+}
+
+// The LabRecord of the file, its offset in "ShiYan.dat" for the book's
+// first lab. False when the file cannot be read.
+bool PackLabRecord(StepState& step, bool& labRecorded, std::string_view name, std::uint8_t type) {
+    std::string path = step.sheetDir + "\\实验室\\" + std::string(name);
+    if (!OpenInputFile(step.ui, path)) {
+        step.ui.ShowMessage("打开文件失败!");
+        return false;
+    }
+    if (!labRecorded) {
+        if (step.labOffsetFile) step.labOffsetFile->Write(std::to_string(MediaStorePosition(step)));
+        labRecorded = true;
+    } else {
+        step.ui.ShowMessage("\"" + DisplayPath(path) + "\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !");
+    }
+    step.recordTitle = std::string(kOpeningQuote) + std::string(WithoutExtension(name));
+    return AppendMediaRecord(step, type, ContentRuleOf(type), path);
+}
+
+void WriteHandsOnOrFlashLab(StepState& step, std::string_view text, std::string_view flashLab) {
+    if (!flashLab.empty()) {
+        PackFlashLab(step, flashLab);
+    } else if (!text.empty()) {
+        WriteHandsOnText(step, text);
+    }
+}
+
+}  // namespace
+
+LabOutcome WriteLabColumns(StepState& step, bool& labRecorded, std::string_view lab, std::string_view flashLab) {
+    if (lab.empty() && flashLab.empty()) return LabOutcome::kDone;
+    CloseMenuLine(step);
+    std::string_view quoted = lab.substr(std::min(lab.find_first_not_of(' '), lab.size()));
+    if (!quoted.starts_with(kOpeningQuote)) {
+        WriteHandsOnOrFlashLab(step, lab, flashLab);
+        return LabOutcome::kDone;
+    }
+    std::size_t close = quoted.find(kClosingQuote, kOpeningQuote.size());
+    if (close == std::string_view::npos) {
+        step.ui.ShowMessage("无实验室名称 !");
+        return LabOutcome::kDone;
+    }
+    std::string_view name = quoted.substr(kOpeningQuote.size(), close - kOpeningQuote.size());
+    if (FindLastCharacter(name, '.') == std::string_view::npos) {
+        step.ui.ShowMessage("实验室文件名称没有后缀!");
+        return LabOutcome::kDone;
+    }
+    std::optional<std::uint8_t> type = LabType(name);
+    if (!type) {
+        step.ui.ShowMessage("实验室的文件扩展名不对!");
+        return LabOutcome::kDone;
+    }
+    if (!PackLabRecord(step, labRecorded, name, *type)) return LabOutcome::kStepEnds;
+    WriteHandsOnOrFlashLab(step, quoted.substr(close + kClosingQuote.size()), flashLab);
+    return LabOutcome::kDone;
+}
+
+}  // namespace quendra
