@@ -3,6 +3,7 @@
 // the records take, and the checks that hold on every book.
 #pragma once
 
+#include "host_path.h"
 #include "media_store_walk.h"
 #include "numbering_rule.h"
 #include "store_test_support.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendra::testing {
 
@@ -60,6 +62,17 @@ private:
 
 // 0x11, the offset, 0x11.
 inline std::string Ref(std::uint32_t offset) { return MediaReference(offset); }
+
+// The messages, with the working folder (as messages show a path) written
+// "<wd>".
+inline std::vector<std::string> MessagesShown(const RecordingUserInterface& ui, const TempFolder& workingFolder) {
+    std::string shown = DisplayPath(workingFolder.CorePath());
+    std::vector<std::string> messages = ui.messages;
+    for (std::string& message : messages) {
+        for (std::size_t at; (at = message.find(shown)) != std::string::npos;) message.replace(at, shown.size(), "<wd>");
+    }
+    return messages;
+}
 
 // The numbering rule holds, and every offset in the texts names a whole
 // record of "other.dat".

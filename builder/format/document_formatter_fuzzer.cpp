@@ -7,16 +7,15 @@
 // whole records back to back; any fault aborts.
 #include "document_formatter.h"
 
+#include "fuzz_support.h"
 #include "host_path.h"
-#include "little_endian.h"
+#include "media_store_walk.h"
 #include "menu_lines.h"
 #include "numbering_rule.h"
 #include "test_support.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,13 +41,6 @@ public:
     std::string CorePath() const { return folder_.CorePath(); }
     std::filesystem::path All() const { return folder_.path() / "all"; }
 
-    // The key files of the entries that earlier inputs packed would pile up.
-    void RemoveKeyFiles() const {
-        for (const auto& entry : std::filesystem::directory_iterator(All())) {
-            if (entry.path().extension() == ".key") std::filesystem::remove(entry.path());
-        }
-    }
-
 private:
     testing::TempFolder folder_;
 };
@@ -70,20 +62,6 @@ void WriteHeading(StepState& step, std::uint8_t choice) {
     }
 }
 
-void Fail(const std::vector<std::string>& faults) {
-    for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    std::abort();
-}
-
-void CheckStoreIsWholeRecords(std::string_view store) {
-    std::size_t offset = 0;
-    while (offset < store.size()) {
-        if (store.size() - offset < 5) Fail({"other.dat ends inside a record head at " + std::to_string(offset)});
-        offset += 5 + static_cast<std::size_t>(ReadU32At(store, offset + 1));
-    }
-    if (offset != store.size()) Fail({"the last record of other.dat runs past its end"});
-}
-
 }  // namespace
 }  // namespace quendra
 
@@ -96,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string_view> documents{input.substr(0, nul)};
     if (nul != std::string_view::npos) documents.push_back(input.substr(nul + 1));
 
-    book.RemoveKeyFiles();
+    testing::RemoveKeyFiles(book.All());
     testing::RecordingUserInterface ui;
     StepState step(ui, book.CorePath());
     step.sheetDir = book.CorePath() + "\\book";
@@ -118,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     step.mediaStoreFile.reset();
 
     std::vector<std::string> faults = testing::NumberingRuleFaultsIn(book.All());
-    if (!faults.empty()) Fail(faults);
-    CheckStoreIsWholeRecords(testing::ReadFile(book.All() / "other.dat"));
+    if (!faults.empty()) testing::AbortWithFaults(faults);
+    faults = testing::WalkMediaStore(book.All() / "other.dat").faults;
+    if (!faults.empty()) testing::AbortWithFaults(faults);
     return 0;
 }

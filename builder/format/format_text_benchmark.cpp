@@ -5,15 +5,11 @@
 // also reports the process's peak memory, which must stay far below the
 // size of the largest file. Targets: the step within twice the copy's time;
 // peak memory under 100 MB.
-#include "block_source.h"
-#include "file_routines.h"
+#include "benchmark_support.h"
 #include "format_text_step.h"
+#include "host_path.h"
 #include "test_support.h"
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,27 +17,19 @@
 namespace quendra {
 namespace {
 
-constexpr std::uint64_t kMiB = 1u << 20;
+using benchmarks::kMiB;
+using benchmarks::MediaFile;
+
 constexpr int kDocuments = 500;
 constexpr int kDocumentsPerChapter = 10;
 
-struct MediaFile {
-    std::string path;  // GBK, below the spreadsheet folder
-    std::uint64_t size;
-};
-
 std::string PictureName(int n) { return "picture" + std::to_string(n) + ".jpg"; }
 
-std::vector<MediaFile> BookMedia() {
-    std::vector<MediaFile> media{{"数学同步\\视频\\clip.avi", 600 * kMiB}};
-    for (int n = 0; n < kDocuments; ++n) media.push_back({"Orvande文档\\" + PictureName(n), 800 * 1024});
+// The media below the spreadsheet folder `book`.
+std::vector<MediaFile> BookMedia(const std::string& book) {
+    std::vector<MediaFile> media{{book + "\\数学同步\\视频\\clip.avi", 600 * kMiB}};
+    for (int n = 0; n < kDocuments; ++n) media.push_back({book + "\\Orvande文档\\" + PictureName(n), 800 * 1024});
     return media;
-}
-
-std::uint64_t TotalSize() {
-    std::uint64_t total = 0;
-    for (const MediaFile& file : BookMedia()) total += file.size;
-    return total;
 }
 
 // The catalogue text: a chapter heading every ten rows, a document on each
@@ -89,18 +77,10 @@ struct GeneratedBook {
         std::filesystem::path knowledge = book / testing::HostName("数学同步") / testing::HostName("视频");
         testing::WriteFile(knowledge / testing::HostName("知识理解1.txt"), "##clip.avi##\r\n##a.dms##@$看视频\r\n");
         testing::WriteFile(knowledge / "a.dms", "dms");
-        std::vector<char> block(kMediaBlockSize);
-        std::uint32_t seed = 1;
-        for (const MediaFile& file : BookMedia()) {
-            std::optional<OutputFile> out = CreateFileAt(ui, MediaPath(file));
-            for (std::uint64_t written = 0; written < file.size; written += block.size()) {
-                for (char& byte : block) byte = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
-                out->Write(block.data(), std::min<std::uint64_t>(block.size(), file.size - written));
-            }
-        }
+        benchmarks::GenerateMedia(ui, Media());
         app.sheetPath = folder.CorePath() + "\\book\\目录.xls";
     }
-    std::string MediaPath(const MediaFile& file) const { return folder.CorePath() + "\\book\\" + file.path; }
+    std::vector<MediaFile> Media() const { return BookMedia(folder.CorePath() + "\\book"); }
 
     testing::RecordingUserInterface ui;
     testing::WorkingFolder folder;
@@ -112,31 +92,12 @@ GeneratedBook& Book() {
     return book;
 }
 
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss counts KiB
-}
-
-void Report(benchmark::State& run) {
-    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * TotalSize()));
-    run.counters["peak_MB"] = PeakMegabytes();
-}
-
-// Every media file read and appended to one output file, a block at a time.
 void CopyMediaOnce(benchmark::State& run) {
     GeneratedBook& book = Book();
-    std::vector<char> block(kMediaBlockSize);
-    for (auto _ : run) {
-        std::optional<OutputFile> copy = CreateAllFile(book.ui, book.app.workDir, "copy.dat");
-        for (const MediaFile& file : BookMedia()) {
-            std::optional<InputFile> in = OpenInputFile(book.ui, book.MediaPath(file));
-            while (std::size_t count = in->Read(block)) copy->Write(block.data(), count);
-        }
-        copy->Close();
-    }
-    std::filesystem::remove(book.folder.AllFile("copy.dat"));
-    Report(run);
+    std::string copy = AllFilePath(book.app.workDir, "copy.dat");
+    for (auto _ : run) benchmarks::CopyOnce(book.ui, book.Media(), copy);
+    std::filesystem::remove(HostPath(copy));
+    benchmarks::Report(run, book.Media());
 }
 
 void FormatText(benchmark::State& run) {
@@ -146,10 +107,10 @@ void FormatText(benchmark::State& run) {
         if (OnFormatText(book.app) != StepOutcome::kCompleted) run.SkipWithError("the step ended early");
     }
     if (book.ui.messages != std::vector<std::string>{"OK"}) run.SkipWithError("the step showed other messages");
-    if (std::filesystem::file_size(book.folder.AllFile("other.dat")) < TotalSize()) {
+    if (std::filesystem::file_size(book.folder.AllFile("other.dat")) < benchmarks::TotalSize(book.Media())) {
         run.SkipWithError("other.dat does not hold the media");
     }
-    Report(run);
+    benchmarks::Report(run, book.Media());
 }
 
 BENCHMARK(CopyMediaOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1);

@@ -75,15 +75,7 @@ public:
     std::string All(std::string_view name) const { return ReadFile(folder.AllFile(name)); }
     bool Has(std::string_view name) const { return std::filesystem::exists(folder.AllFile(name)); }
 
-    // Messages with the working folder shown as "<wd>".
-    Messages Shown() const {
-        std::string shown = DisplayPath(folder.CorePath());
-        Messages messages = ui.messages;
-        for (std::string& message : messages) {
-            for (std::size_t at; (at = message.find(shown)) != std::string::npos;) message.replace(at, shown.size(), "<wd>");
-        }
-        return messages;
-    }
+    Messages Shown() const { return testing::MessagesShown(ui, folder); }
 
     testing::WorkingFolder folder;
     testing::RecordingUserInterface ui;

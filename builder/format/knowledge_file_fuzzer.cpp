@@ -6,14 +6,13 @@
 // the texts naming one; any fault aborts.
 #include "knowledge_folder.h"
 
+#include "fuzz_support.h"
 #include "media_store_walk.h"
 #include "numbering_rule.h"
 #include "test_support.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -41,21 +40,9 @@ public:
     std::string CorePath() const { return folder_.CorePath(); }
     std::filesystem::path All() const { return folder_.path() / "all"; }
 
-    // The key files of the entries that earlier inputs packed would pile up.
-    void RemoveKeyFiles() const {
-        for (const auto& entry : std::filesystem::directory_iterator(All())) {
-            if (entry.path().extension() == ".key") std::filesystem::remove(entry.path());
-        }
-    }
-
 private:
     testing::TempFolder folder_;
 };
-
-void Fail(const std::vector<std::string>& faults) {
-    for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    std::abort();
-}
 
 }  // namespace
 }  // namespace quendra
@@ -71,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testing::WriteFile(tree.Folder() / "sub2" / testing::HostName("知识理解1.txt"),
                        nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1));
 
-    tree.RemoveKeyFiles();
+    testing::RemoveKeyFiles(tree.All());
     testing::RecordingUserInterface ui;
     StepState step(ui, tree.CorePath());
     step.sheetDir = tree.CorePath() + "\\book";
@@ -82,15 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     step.entryLevel = 3;
     FormatterState formatter;
     WalkMathSyncFolder(step, formatter, step.sheetDir + "\\", "tree");
-    if (step.menuLineOpen || step.libraryLineOpen) Fail({"the walk left a line open"});
+    if (step.menuLineOpen || step.libraryLineOpen) testing::AbortWithFaults({"the walk left a line open"});
     step.menuFile.reset();
     step.libraryFile.reset();
     step.questionFile.reset();
     step.mediaStoreFile.reset();
 
     std::vector<std::string> faults = testing::NumberingRuleFaultsIn(tree.All());
-    if (!faults.empty()) Fail(faults);
+    if (!faults.empty()) testing::AbortWithFaults(faults);
     faults = testing::MediaOffsetFaultsIn(tree.All());
-    if (!faults.empty()) Fail(faults);
+    if (!faults.empty()) testing::AbortWithFaults(faults);
     return 0;
 }

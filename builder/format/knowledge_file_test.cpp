@@ -61,15 +61,7 @@ public:
 
     std::string All(std::string_view name) const { return ReadFile(folder.AllFile(name)); }
 
-    // Messages with the working folder shown as "<wd>".
-    std::vector<std::string> Messages() const {
-        std::string shown = DisplayPath(folder.CorePath());
-        std::vector<std::string> messages = ui.messages;
-        for (std::string& message : messages) {
-            for (std::size_t at; (at = message.find(shown)) != std::string::npos;) message.replace(at, shown.size(), "<wd>");
-        }
-        return messages;
-    }
+    std::vector<std::string> Messages() const { return testing::MessagesShown(ui, folder); }
 
     testing::WorkingFolder folder;
     testing::RecordingUserInterface ui;

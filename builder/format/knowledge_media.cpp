@@ -61,13 +61,11 @@ void EndKnowledgeStyles(StepState& step, FormatterState& formatter) {
 // offset is taken and nothing else happens.
 std::optional<std::size_t> PackKnowledgeSource(StepState& step, FormatterState& formatter, std::string_view text,
                                                std::size_t nameEnd) {
-    constexpr std::string_view kEnd = "</src>";
-    std::size_t nameStart = nameEnd + 1;
-    std::size_t end = FindFrom(text, kEnd, nameStart);
-    if (end == std::string_view::npos) return std::nullopt;
+    std::optional<SourceTag> tag = ReadSourceTag(text, nameEnd);
+    if (!tag) return std::nullopt;
     std::uint32_t offset = MediaStorePosition(step);
     if (InDmsSection(formatter.knowledge.dms)) {
-        std::string_view name = text.substr(nameStart, end - nameStart);
+        std::string_view name = tag->fileName;
         std::uint8_t type = kUnknownKnowledgeType;
         if (std::optional<std::size_t> row = MediaTypeRowOf(name)) {
             type = kMediaTypeTable[*row].type;
@@ -79,7 +77,7 @@ std::optional<std::size_t> PackKnowledgeSource(StepState& step, FormatterState& 
         formatter.AppendToParagraph(MediaReference(offset));
         PackKnowledgeMedia(step, type, path);
     }
-    return end + kEnd.size();
+    return tag->next;
 }
 
 }  // namespace

@@ -65,13 +65,11 @@ void EndStyles(FormatterState& formatter) {
 // record that packing the file appends next.
 std::optional<std::size_t> PackSourceTag(StepState& step, FormatterState& formatter, std::string_view text,
                                          std::size_t nameEnd) {
-    constexpr std::string_view kEnd = "</src>";
-    std::size_t nameStart = nameEnd + 1;
-    std::size_t end = FindFrom(text, kEnd, nameStart);
-    if (end == std::string_view::npos) return std::nullopt;
+    std::optional<SourceTag> tag = ReadSourceTag(text, nameEnd);
+    if (!tag) return std::nullopt;
     formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
-    PackDocumentMedia(step, text.substr(nameStart, end - nameStart));
-    return end + kEnd.size();
+    PackDocumentMedia(step, tag->fileName);
+    return tag->next;
 }
 
 }  // namespace
@@ -93,6 +91,14 @@ std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatt
     }
     style.tagState = TagState::kPending;
     return tagEnd + 1;
+}
+
+std::optional<SourceTag> ReadSourceTag(std::string_view text, std::size_t nameEnd) {
+    constexpr std::string_view kEnd = "</src>";
+    std::size_t nameStart = nameEnd + 1;
+    std::size_t end = FindFrom(text, kEnd, nameStart);
+    if (end == std::string_view::npos) return std::nullopt;
+    return SourceTag{text.substr(nameStart, end - nameStart), end + kEnd.size()};
 }
 
 void CloseStyleTags(FormatterState& formatter) {

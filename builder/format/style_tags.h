@@ -34,6 +34,15 @@ std::size_t TagNameEnd(std::string_view text, std::size_t position);
 std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
                                         std::size_t nameEnd);
 
+// The file name of a "src" tag whose name ends at `nameEnd`: from one byte
+// after the name (its '>') up to "</src>", and where the scan goes on after
+// "</src>". Nothing for a tag without "</src>".
+struct SourceTag {
+    std::string_view fileName;
+    std::size_t next;
+};
+std::optional<SourceTag> ReadSourceTag(std::string_view text, std::size_t nameEnd);
+
 // Handles the tag whose '<' stands at `position` and returns where the scan
 // goes on. A tag that is not recognised, or a "font" or "src" tag that lacks
 // its '>' or "</src>", passes into the paragraph as text.

@@ -1,0 +1,70 @@
+// What the media benchmarks share: media files generated block by block, a
+// copy of them made once to compare with, and the figures every run reports.
+#pragma once
+
+#include "block_source.h"
+#include "file_routines.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra::benchmarks {
+
+inline constexpr std::uint64_t kMiB = 1u << 20;
+
+struct MediaFile {
+    std::string path;  // in the core's form
+    std::uint64_t size;
+};
+
+inline std::uint64_t TotalSize(const std::vector<MediaFile>& media) {
+    std::uint64_t total = 0;
+    for (const MediaFile& file : media) total += file.size;
+    return total;
+}
+
+// Pseudo-random bytes written a block at a time, so that generating the
+// media does not raise the peak memory.
+inline void GenerateMedia(UserInterface& ui, const std::vector<MediaFile>& media) {
+    std::vector<char> block(kMediaBlockSize);
+    std::uint32_t seed = 1;
+    for (const MediaFile& file : media) {
+        std::optional<OutputFile> out = CreateFileAt(ui, file.path);
+        for (std::uint64_t written = 0; written < file.size; written += block.size()) {
+            for (char& byte : block) byte = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+            out->Write(block.data(), std::min<std::uint64_t>(block.size(), file.size - written));
+        }
+    }
+}
+
+// Every file read and appended to one output file, a block at a time.
+inline void CopyOnce(UserInterface& ui, const std::vector<MediaFile>& media, std::string_view copyPath) {
+    std::vector<char> block(kMediaBlockSize);
+    std::optional<OutputFile> copy = CreateFileAt(ui, copyPath);
+    for (const MediaFile& file : media) {
+        std::optional<InputFile> in = OpenInputFile(ui, file.path);
+        while (std::size_t count = in->Read(block)) copy->Write(block.data(), count);
+    }
+    copy->Close();
+}
+
+inline double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss counts KiB
+}
+
+// The media's bytes per second and the process's peak memory.
+inline void Report(benchmark::State& run, const std::vector<MediaFile>& media) {
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * TotalSize(media)));
+    run.counters["peak_MB"] = PeakMegabytes();
+}
+
+}  // namespace quendra::benchmarks
