@@ -1,8 +1,12 @@
 #include "steps.h"
 
+#include "compressed_library.h"
 #include "docs_to_text.h"
+#include "encoder_table.h"
 #include "key_file_step.h"
+#include "library_texts.h"
 #include "sheet_to_text.h"
+#include "symbol_streams.h"
 
 #include <array>
 
@@ -11,6 +15,12 @@ namespace {
 
 constexpr std::array kSteps{
     StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
+    StepInfo{"格式化主库和题库", "libraries", true, OnFormatLibraries},
+    StepInfo{"分解单双字节", "split", true, OnSplitByteStreams},
+    StepInfo{"获取双解压表", "tables", true, OnBuildEncoderTables},
+    StepInfo{"还原主库", "restore", true, OnRestoreMainLibrary},
+    StepInfo{"压缩题库", "compress-questions", true, OnCompressQuestions},
+    StepInfo{"压缩主库", "compress-main", true, OnCompressMain},
     StepInfo{"Word转文本", "docs", false, OnDocsToText},
     StepInfo{"test", "test", false, OnTest},
 };
