@@ -3,6 +3,7 @@
 #include "huffman_tables.h"
 #include "huffman_test_support.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace quendra::testing {
@@ -69,8 +70,12 @@ GeneratedBook GenerateBook(std::uint32_t seed, std::size_t textBytes) {
 }
 
 std::string TextTableOf(std::string_view stream) {
+    std::array<std::uint32_t, 256> byteCounts{};
+    for (char byte : stream) ++byteCounts[static_cast<std::uint8_t>(byte)];
     std::map<int, std::uint32_t> counts;
-    for (char byte : stream) ++counts[static_cast<std::uint8_t>(byte)];
+    for (int value = 0; value < 256; ++value) {
+        if (byteCounts[value] != 0) counts[value] = byteCounts[value];
+    }
     if (counts.empty()) return {};
     pembra::testing::BuiltCode code = pembra::testing::BuildFromCounts(counts);
     if (code.greatestLength > kMaxEncoderCodeLength) throw std::runtime_error("code longer than 24 bits");

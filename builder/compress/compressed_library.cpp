@@ -47,9 +47,7 @@ public:
     LibraryCompressor(AppState& app, LibraryType type, const HuffmanCodes& codes,
                       std::span<const std::int32_t> questionAddresses, std::string_view source, OutputFiles& output)
         : app_(app), type_(type), codes_(codes), questionAddresses_(questionAddresses),
-          sourcePath_(AllFilePath(app.workDir, source)), output_(output) {
-        record_.reserve(kMaxLineCodeBytes + 8);
-    }
+          sourcePath_(AllFilePath(app.workDir, source)), output_(output) {}
 
     void Compress(std::string_view line, std::size_t lineIndex) {
         record_.clear();
@@ -68,7 +66,7 @@ private:
         }
         if (type_ == LibraryType::kMainLibrary && libraryLine.kind != "1") return false;
         EncodeOutcome outcome =
-            AppendTextRecord(type_ == LibraryType::kMainLibrary ? libraryLine.payload : line, codes_, record_);
+            AppendTextRecord(type_ == LibraryType::kMainLibrary ? libraryLine.payload : line, codes_, code_, record_);
         if (outcome != EncodeOutcome::kEncoded) {
             app_.ui.ShowMessage(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
         }
@@ -97,6 +95,7 @@ private:
     std::span<const std::int32_t> questionAddresses_;
     std::string sourcePath_;
     OutputFiles& output_;
+    LineCodeBuffer code_;
     std::string record_;
     bool reportedLargeOffset_ = false;
 };

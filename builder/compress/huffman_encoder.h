@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace quendra {
@@ -30,24 +29,37 @@ enum class EncodeOutcome {
 // The editor's text for a failed line: "找不到压缩码" or "code_make_buf flow".
 std::string_view EncodeFailureText(EncodeOutcome outcome);
 
-// The two codes as direct maps from byte to code. Where a table lists a
-// byte twice, its first code counts, as a search of the table would find.
-struct HuffmanCodes {
-    struct SymbolCode {
-        std::uint32_t bits = 0;
-        std::uint8_t length = 0;  // 0: no code, or 0x01, which opens literal bits
-        std::uint8_t switchesCode = 0;  // 1 for the table switch marker
-    };
-    using CodeMap = std::array<SymbolCode, 256>;
-
+// The two codes as one direct map from code and byte to the byte's code.
+// Where a table lists a byte twice, its first code counts, as a search of
+// the table would find.
+class HuffmanCodes {
+public:
     HuffmanCodes(std::span<const EncoderEntry> singleByte, std::span<const EncoderEntry> doubleByte);
 
-    std::array<CodeMap, 2> maps;  // the single-byte code, the double-byte code
+    // `code` 0 is the single-byte code, 256 the double-byte code. The bits
+    // stand most significant first from bit 63 down; the length is 0 for a
+    // byte without a code and for 0x01, which opens literal bits.
+    std::uint64_t Bits(std::size_t code, std::uint8_t byte) const { return bits_[code + byte]; }
+    unsigned Length(std::size_t code, std::uint8_t byte) const { return lengths_[code + byte]; }
+
+    // How many codes fit between two flushes of the encoder's 64-bit word.
+    unsigned CodesPerWord() const { return codesPerWord_; }
+
+private:
+    std::array<std::uint64_t, 512> bits_{};
+    std::array<std::uint8_t, 512> lengths_{};
+    unsigned codesPerWord_;
 };
 
-// Appends the code of the line (without its CR LF) to `code`, which the
-// caller does not need to clear or zero. On a failure `code` is left as it
-// was. Lines of any length are safe.
-EncodeOutcome HuffmanEncodeLine(std::string_view line, const HuffmanCodes& codes, std::string& code);
+// Room for a line's code and the 8 bytes that a last store may touch.
+using LineCodeBuffer = std::array<char, kMaxLineCodeBytes + 8>;
+
+struct EncodedLine {
+    EncodeOutcome outcome;
+    std::size_t size;  // bytes of code at the buffer's start; 0 on a failure
+};
+
+// Encodes the line (without its CR LF); lines of any length are safe.
+EncodedLine HuffmanEncodeLine(std::string_view line, const HuffmanCodes& codes, LineCodeBuffer& code);
 
 }  // namespace quendra

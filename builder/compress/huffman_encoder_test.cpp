@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace quendra {
@@ -32,20 +33,21 @@ struct Encoded {
 // Encodes with both encoders and checks that they agree.
 Encoded Encode(std::string_view line, const std::vector<EncoderEntry>& singleByte = kSingleByte,
                const std::vector<EncoderEntry>& doubleByte = kDoubleByte) {
-    Encoded encoded{EncodeOutcome::kEncoded, "before"};
-    encoded.outcome = HuffmanEncodeLine(line, HuffmanCodes(singleByte, doubleByte), encoded.code);
-    std::string reference = "before";
+    auto buffer = std::make_unique<LineCodeBuffer>();
+    buffer->fill('\x55');  // the encoder needs no zeroed buffer
+    EncodedLine encoded = HuffmanEncodeLine(line, HuffmanCodes(singleByte, doubleByte), *buffer);
+    std::string reference;
     EXPECT_EQ(LinearSearchEncodeLine(line, singleByte, doubleByte, reference), encoded.outcome);
-    EXPECT_EQ(reference, encoded.code);
-    EXPECT_EQ(encoded.code.substr(0, 6), "before");
-    encoded.code.erase(0, 6);
-    return encoded;
+    std::string code(buffer->data(), encoded.size);
+    EXPECT_EQ(reference, code);
+    return {encoded.outcome, code};
 }
 
 TEST(HuffmanEncoder, WorkedExampleOfTwoCodes) {
     std::string record;
+    LineCodeBuffer buffer;
     EXPECT_EQ(AppendTextRecord(Bytes({0x61, 0x02, 0xC4, 0xE3, 0x02, 0x0A}), HuffmanCodes(kSingleByte, kDoubleByte),
-                               record),
+                               buffer, record),
               EncodeOutcome::kEncoded);
     EXPECT_EQ(record, Bytes({0x02, 0x00, 0x8C, 0x40}));
     EXPECT_EQ(Encode(Bytes({0x61, 0x02, 0xC4, 0xE3, 0x02, 0x0A})).code, Bytes({0x8C, 0x40}));

@@ -13,14 +13,12 @@ void AppendCount(std::size_t count, std::string& record) { record += LittleEndia
 
 }  // namespace
 
-EncodeOutcome AppendTextRecord(std::string_view text, const HuffmanCodes& codes, std::string& record) {
-    std::size_t countAt = record.size();
-    AppendCount(0, record);
-    EncodeOutcome outcome = HuffmanEncodeLine(text, codes, record);
-    // Below kMaxLineCodeBytes, so it fits its 16 bits.
-    std::string count = LittleEndian16(static_cast<std::uint16_t>(record.size() - countAt - 2));
-    record.replace(countAt, 2, count);
-    return outcome;
+EncodeOutcome AppendTextRecord(std::string_view text, const HuffmanCodes& codes, LineCodeBuffer& buffer,
+                               std::string& record) {
+    EncodedLine code = HuffmanEncodeLine(text, codes, buffer);
+    AppendCount(code.size, record);  // below kMaxLineCodeBytes, so it fits
+    record.append(buffer.data(), code.size);
+    return code.outcome;
 }
 
 bool IsNumbersKind(std::string_view kind) { return kind == "2" || kind == "3" || kind == "4" || kind == "5"; }

@@ -20,8 +20,10 @@
 
 namespace quendra {
 
-// Appends the record of a text; on a failure the record holds the count 0.
-EncodeOutcome AppendTextRecord(std::string_view text, const HuffmanCodes& codes, std::string& record);
+// Appends the record of a text, encoded in `buffer`; on a failure the
+// record holds the count 0.
+EncodeOutcome AppendTextRecord(std::string_view text, const HuffmanCodes& codes, LineCodeBuffer& buffer,
+                               std::string& record);
 
 // Kinds "2" to "5" give a record of numbers.
 bool IsNumbersKind(std::string_view kind);
