@@ -30,6 +30,12 @@ std::string NumbersLine(std::mt19937& random, int questionCount) {
 
 }  // namespace
 
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int value : values) bytes += static_cast<char>(value);
+    return bytes;
+}
+
 std::string RandomGbkText(std::mt19937& random, std::size_t length) {
     static constexpr std::string_view kAscii = "abcdefghijklmnopqrstuvwxyz    ,.;:!?()0123456789ABCXYZ<>/=+-";
     std::string text;

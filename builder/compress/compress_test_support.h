@@ -6,12 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quendra::testing {
+
+// The bytes of the given values, as a test writes out a file's bytes.
+std::string Bytes(std::initializer_list<int> values);
 
 // GBK text of `length` bytes or a little more: ASCII words, punctuation and
 // runs of double-byte characters (trail bytes from 0x40, so some below

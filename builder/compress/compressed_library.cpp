@@ -121,20 +121,24 @@ void CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type)
     for (std::size_t k = 0; k < lines.size(); ++k) compressor.Compress(lines[k], k);
 }
 
-StepOutcome OnCompressQuestions(AppState& app) {
+namespace {
+
+StepOutcome RunCompressStep(AppState& app, const LibraryFiles& files, LibraryType type) {
     WaitCursor waitCursor(app.ui);
-    CompressLibrary(app, {"Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
+    CompressLibrary(app, files, type);
     waitCursor.End();
     app.ui.ShowMessage("OK");
     return StepOutcome::kCompleted;
 }
 
+}  // namespace
+
+StepOutcome OnCompressQuestions(AppState& app) {
+    return RunCompressStep(app, {"Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
+}
+
 StepOutcome OnCompressMain(AppState& app) {
-    WaitCursor waitCursor(app.ui);
-    CompressLibrary(app, {"main.txt", "main.zip", "main.ind", "main.addr"}, LibraryType::kMainLibrary);
-    waitCursor.End();
-    app.ui.ShowMessage("OK");
-    return StepOutcome::kCompleted;
+    return RunCompressStep(app, {"main.txt", "main.zip", "main.ind", "main.addr"}, LibraryType::kMainLibrary);
 }
 
 }  // namespace quendra

@@ -1,5 +1,6 @@
 #include "compressed_library.h"
 
+#include "compress_test_support.h"
 #include "encoder_table.h"
 #include "test_support.h"
 
@@ -8,16 +9,11 @@
 namespace quendra {
 namespace {
 
+using testing::Bytes;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
 using testing::WorkingFolder;
 using testing::WriteFile;
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values) bytes += static_cast<char>(value);
-    return bytes;
-}
 
 // The switch-marked line 61 02 C4 E3 02 0A, whose code is 8C 40.
 const std::string kMarkedLine = Bytes({0x61, 0x02, 0xC4, 0xE3, 0x02, 0x0A});

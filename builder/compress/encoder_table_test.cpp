@@ -8,16 +8,11 @@
 namespace quendra {
 namespace {
 
+using testing::Bytes;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
 using testing::WorkingFolder;
 using testing::WriteFile;
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values) bytes += static_cast<char>(value);
-    return bytes;
-}
 
 // The code a 00, b 1, c 01, as the table tool writes it.
 constexpr std::string_view kExampleTextTable = "98\t2\t1\r\n97\t2\t00\r\n99\t1\t01\r\n";

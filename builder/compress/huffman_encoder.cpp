@@ -10,10 +10,12 @@ namespace {
 
 constexpr std::size_t kDoubleByteCode = 256;
 
-// Collects bits from the top of a 64-bit word and stores its whole bytes
-// with one 8-byte store, so that the bits flow without a branch. Up to 56
-// bits may be added between two flushes.
+// Bits that may be added between two flushes: with fewer than 8 left from
+// the last one, the 64-bit word never overflows.
 constexpr unsigned kBitsBetweenFlushes = 56;
+
+// Collects bits from the top of a 64-bit word and stores its whole bytes
+// with one 8-byte store, so that the bits flow without a branch.
 class BitWriter {
 public:
     explicit BitWriter(char* begin) : begin_(begin), end_(begin), limit_(begin + kMaxLineCodeBytes) {}

@@ -13,13 +13,8 @@
 namespace quendra {
 namespace {
 
+using testing::Bytes;
 using testing::LinearSearchEncodeLine;
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values) bytes += static_cast<char>(value);
-    return bytes;
-}
 
 // The two codes of the worked example.
 const std::vector<EncoderEntry> kSingleByte{{0b1, 1, 0x61}, {0b00, 2, 0x02}, {0b01, 2, 0x0A}};
