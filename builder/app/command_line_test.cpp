@@ -88,6 +88,8 @@ protected:
     void WriteCatalogue(std::string_view text) {
         WriteFile(folder_.AllFile("Tovin目录.txt"), text);
     }
+    void WriteAll(std::string_view name, std::string_view text) { WriteFile(folder_.AllFile(name), text); }
+    const std::filesystem::path& Folder() const { return folder_.path(); }
     int Run(std::vector<std::string> args) {
         ::testing::internal::CaptureStderr();
         int status = RunCommandLine(args, ui);
@@ -147,6 +149,24 @@ TEST_F(CommandLineRun, AFailedWriteIsReportedBeforeOKAndGivesOne) {
     std::string catalogueText = DisplayPath(folder_.CorePath() + "\\all\\Tovin目录.txt");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + catalogueText, "OK"}));
     EXPECT_EQ(ui.FileFailures(), 1);
+}
+
+// The table tool beside the program (in the build tree) through the
+// shipped "hfm.bat", which the command line waits for.
+TEST_F(CommandLineRun, CompressionStepsRunByNameAndWaitForTheBatchFile) {
+    WriteAll("ZhuKu.txt", "1\t你好 abc\r\n3\t1\t0\r\n");
+    WriteAll("Ti.txt", "6\t\t5\t题\t答\t\t\r\n45\t\t\t\t\t\t\r\n");
+    std::filesystem::copy_file(HFM_BAT_PATH, Folder() / "hfm.bat");
+
+    EXPECT_EQ(Run({"libraries", "split", "tables", "restore", "compress-questions", "compress-main"}), kExitCompleted);
+
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"OK", "Get Hfm Code Tab OK", "OK", "OK", "OK"}));
+    // The question list, last in "main.zip": questions 1 and 0 at their offsets in "Ti.zip".
+    std::string questionIndex = ReadFile(Folder() / "all" / "Ti.ind");
+    std::string main = ReadFile(Folder() / "all" / "main.zip");
+    ASSERT_EQ(questionIndex.size(), 6u);
+    EXPECT_EQ(ReadFile(Folder() / "all" / "main.ind").size(), 6u);
+    EXPECT_EQ(main.substr(main.size() - 10), std::string("\x02\x00", 2) + questionIndex.substr(3, 3) + std::string(5, '\0'));
 }
 
 TEST_F(CommandLineRun, EmptyPathIsAnEmptyField) {

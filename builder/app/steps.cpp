@@ -1,14 +1,17 @@
 #include "steps.h"
 
+#include "compressed_library.h"
 #include "docs_to_text.h"
+#include "encoder_table.h"
 #include "format_text_step.h"
 #include "key_file_step.h"
-#include "process_vocabulary.h"
-
 #include "library_merge.h"
+#include "library_texts.h"
 #include "menu_library.h"
 #include "package_file.h"
+#include "process_vocabulary.h"
 #include "sheet_to_text.h"
+#include "symbol_streams.h"
 
 #include <array>
 
@@ -19,7 +22,12 @@ constexpr std::array kSteps{
     StepInfo{"Excel转文本", "sheets", true, OnSheetToText},
     StepInfo{"词汇文件处理", "vocabulary", true, OnProcessVocabulary},
     StepInfo{"格式化文本", "format", true, OnFormatText},
-
+    StepInfo{"格式化主库和题库", "libraries", true, OnFormatLibraries},
+    StepInfo{"分解单双字节", "split", true, OnSplitByteStreams},
+    StepInfo{"获取双解压表", "tables", true, OnBuildEncoderTables},
+    StepInfo{"还原主库", "restore", true, OnRestoreMainLibrary},
+    StepInfo{"压缩题库", "compress-questions", true, OnCompressQuestions},
+    StepInfo{"压缩主库", "compress-main", true, OnCompressMain},
     StepInfo{"生成目录结构库", "menu", true, OnBuildMenuLibrary},
     StepInfo{"合总库", "merge", true, OnMergeLibrary},
     StepInfo{"加文件头", "package", true, OnAddFileHeader},

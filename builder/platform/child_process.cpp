@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <string_view>
 
 extern char** environ;
 
@@ -19,6 +22,20 @@ std::vector<char*> ArgumentVector(const ChildCommand& command) {
     return argv;
 }
 
+// Our environment with the command's variables set on top.
+std::vector<std::string> ChildEnvironment(const ChildCommand& command) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view variable = *entry;
+        std::string_view name = variable.substr(0, variable.find('=') + 1);
+        bool replaced = std::ranges::any_of(command.environment,
+                                            [&](const std::string& set) { return set.starts_with(name); });
+        if (!replaced) variables.emplace_back(variable);
+    }
+    variables.insert(variables.end(), command.environment.begin(), command.environment.end());
+    return variables;
+}
+
 pid_t Spawn(const ChildCommand& command) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -26,8 +43,12 @@ pid_t Spawn(const ChildCommand& command) {
         posix_spawn_file_actions_addchdir_np(&actions, command.workingFolder.c_str());
     }
     std::vector<char*> argv = ArgumentVector(command);
+    std::vector<std::string> variables = ChildEnvironment(command);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    int error = posix_spawn(&pid, command.program.c_str(), &actions, nullptr, argv.data(), environ);
+    int error = posix_spawn(&pid, command.program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }
@@ -51,10 +72,15 @@ bool StartDetached(const ChildCommand& command) {
     // A short-lived middle process starts the command and ends at once, so
     // the command is adopted by init and never becomes our zombie.
     ChildCommand middle{"/bin/sh", {"-c", "\"$0\" \"$@\" </dev/null &", command.program},
-                        command.workingFolder};
+                        command.workingFolder, command.environment};
     middle.args.insert(middle.args.end(), command.args.begin(), command.args.end());
     if (access(command.program.c_str(), X_OK) != 0) return false;
     return RunAndWait(middle) == 0;
+}
+
+std::string RunningProgramPath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
 }  // namespace quendra

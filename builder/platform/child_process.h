@@ -10,6 +10,7 @@ struct ChildCommand {
     std::string program;             // host path (UTF-8)
     std::vector<std::string> args;   // arguments after the program name
     std::string workingFolder;       // host path; empty keeps the current one
+    std::vector<std::string> environment = {};  // "NAME=value": set for the child on top of ours
 };
 
 // Runs the command and waits for it. Returns its exit status, or -1 when it
@@ -19,5 +20,8 @@ int RunAndWait(const ChildCommand& command);
 // Starts the command and returns at once; nobody waits for it, and it leaves
 // no zombie behind. Returns false when it could not be started.
 bool StartDetached(const ChildCommand& command);
+
+// The host path of the program this process runs.
+std::string RunningProgramPath();
 
 }  // namespace quendra

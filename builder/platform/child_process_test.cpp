@@ -47,5 +47,21 @@ TEST(ChildProcess, DetachedCommandRunsInItsFolderWithoutBeingWaitedFor) {
     EXPECT_EQ(ReadFile(result), "one; two\n");
 }
 
+TEST(ChildProcess, SetsTheGivenVariablesOnTopOfOurs) {
+    TempFolder temp;
+    setenv("QUENDRA_CHILD_KEPT", "kept", 1);
+    setenv("QUENDRA_CHILD_SET", "ours", 1);
+    ChildCommand command{"/bin/sh", {"-c", "printf '%s %s' \"$QUENDRA_CHILD_KEPT\" \"$QUENDRA_CHILD_SET\" > env.txt"},
+                         temp.path().string(), {"QUENDRA_CHILD_SET=a b=c"}};
+    EXPECT_EQ(RunAndWait(command), 0);
+    EXPECT_EQ(ReadFile(temp.path() / "env.txt"), "kept a b=c");
+    unsetenv("QUENDRA_CHILD_KEPT");
+    unsetenv("QUENDRA_CHILD_SET");
+}
+
+TEST(ChildProcess, KnowsItsOwnProgram) {
+    EXPECT_EQ(std::filesystem::path(RunningProgramPath()).filename(), "platform_test");
+}
+
 }  // namespace
 }  // namespace quendra

@@ -1,0 +1,111 @@
+// Encoding throughput of "压缩主库" on 50 MB of generated GBK text: the
+// table-driven encoder, the linear search of the encoder table that it
+// replaces (target: at least 400 MB/s and ten times the linear search), and
+// the whole step with its reading and writing.
+#include "compress_test_support.h"
+#include "compressed_library.h"
+#include "library_line.h"
+#include "linear_search_encoder.h"
+#include "symbol_streams.h"
+#include "test_support.h"
+#include "text_fields.h"
+
+#include <benchmark/benchmark.h>
+
+namespace quendra {
+namespace {
+
+constexpr std::size_t kMainLibrarySize = 50u << 20;
+
+// One working folder for the whole run: "main.txt" with its encoder tables
+// and "Ti.addr", and the switch-marked text lines in memory.
+struct MainLibrary {
+    MainLibrary() {
+        testing::GeneratedBook book = testing::GenerateBook(1, kMainLibrarySize / 3 * 4);
+        LineStreams streams;
+        std::string main;
+        for (std::string_view line : CompleteLines(book.library)) {
+            LibraryLine libraryLine = SplitLibraryLine(line);
+            if (!libraryLine.IsText()) {
+                main += std::string(line) + "\r\n";
+                continue;
+            }
+            std::size_t start = streams.marked.size();
+            SplitSourceLine(std::string(libraryLine.payload) + "\n", streams);
+            textLines.push_back(streams.marked.substr(start));
+            main += "1\t" + textLines.back() + "\r\n";
+        }
+        for (std::string_view line : CompleteLines(book.questions)) SplitSourceLine(std::string(line) + "\n", streams);
+        singleByte = testing::EncoderEntriesOf(streams.singleByte);
+        doubleByte = testing::EncoderEntriesOf(streams.doubleByte);
+
+        std::filesystem::create_directory(folder.path() / "all");
+        testing::WriteFile(folder.path() / "all" / "main.txt", main);
+        testing::WriteFile(folder.path() / "all" / "hfmbyte.txt",
+                           FormatEncoderTable(testing::TextTableOf(streams.singleByte)).bytes);
+        testing::WriteFile(folder.path() / "all" / "hfmword.txt",
+                           FormatEncoderTable(testing::TextTableOf(streams.doubleByte)).bytes);
+        std::string addresses;
+        std::size_t questionCount = CompleteLines(book.questions).size();
+        for (std::size_t k = 0; k < questionCount; ++k) addresses += std::to_string(k) + "\r\n";
+        testing::WriteFile(folder.path() / "all" / "Ti.addr", addresses);
+        mainSize = main.size();
+        for (const std::string& line : textLines) textSize += line.size();
+    }
+
+    testing::TempFolder folder;
+    std::vector<std::string> textLines;
+    std::vector<EncoderEntry> singleByte;
+    std::vector<EncoderEntry> doubleByte;
+    std::size_t mainSize = 0;
+    std::size_t textSize = 0;
+};
+
+MainLibrary& Library() {
+    static MainLibrary library;
+    return library;
+}
+
+void TableDrivenEncoder(benchmark::State& run) {
+    const MainLibrary& library = Library();
+    HuffmanCodes codes(library.singleByte, library.doubleByte);
+    LineCodeBuffer code;
+    for (auto _ : run) {
+        for (const std::string& line : library.textLines) {
+            if (HuffmanEncodeLine(line, codes, code).outcome != EncodeOutcome::kEncoded) run.SkipWithError("line failed");
+        }
+        benchmark::DoNotOptimize(code.data());
+    }
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * library.textSize));
+}
+
+void LinearSearchEncoder(benchmark::State& run) {
+    const MainLibrary& library = Library();
+    std::string code;
+    for (auto _ : run) {
+        for (const std::string& line : library.textLines) {
+            code.clear();
+            testing::LinearSearchEncodeLine(line, library.singleByte, library.doubleByte, code);
+        }
+        benchmark::DoNotOptimize(code.data());
+    }
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * library.textSize));
+}
+
+void CompressMainStep(benchmark::State& run) {
+    testing::RecordingUserInterface ui;
+    AppState app(ui, Library().folder.CorePath());
+    // 50 MB of text outgrow the 3-byte offsets of "main.ind", which the
+    // step reports; it encodes every line all the same.
+    for (auto _ : run) OnCompressMain(app);
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * Library().mainSize));
+}
+
+BENCHMARK(TableDrivenEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LinearSearchEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CompressMainStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace quendra
+
+BENCHMARK_MAIN();

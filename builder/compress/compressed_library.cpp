@@ -1,0 +1,144 @@
+#include "compressed_library.h"
+
+#include "decimal_value.h"
+#include "encoder_table.h"
+#include "file_routines.h"
+#include "host_path.h"
+#include "little_endian.h"
+#include "text_fields.h"
+#include "zip_record.h"
+
+#include <optional>
+#include <vector>
+
+namespace quendra {
+namespace {
+
+// The index holds 3-byte offsets.
+constexpr std::uint64_t kMaxIndexedOffset = 0xFFFFFF;
+
+std::optional<std::vector<std::int32_t>> ReadQuestionAddresses(AppState& app) {
+    std::optional<FileBuffer> list = ReadAllFile(app.ui, app.workDir, "Ti.addr");
+    if (!list) return std::nullopt;
+    std::vector<std::int32_t> addresses;
+    for (std::string_view line : CompleteLines(list->view())) addresses.push_back(DecimalValue(line));
+    return addresses;
+}
+
+struct OutputFiles {
+    OutputFile compressed;
+    OutputFile index;
+    OutputFile addresses;
+};
+
+std::optional<OutputFiles> CreateOutputFiles(AppState& app, const LibraryFiles& files) {
+    std::optional<OutputFile> compressed = CreateAllFile(app.ui, app.workDir, files.compressed);
+    if (!compressed) return std::nullopt;
+    std::optional<OutputFile> index = CreateAllFile(app.ui, app.workDir, files.index);
+    if (!index) return std::nullopt;
+    std::optional<OutputFile> addresses = CreateAllFile(app.ui, app.workDir, files.addresses);
+    if (!addresses) return std::nullopt;
+    return OutputFiles{std::move(*compressed), std::move(*index), std::move(*addresses)};
+}
+
+// Turns the lines of one source into records, index entries and address lines.
+class LibraryCompressor {
+public:
+    LibraryCompressor(AppState& app, LibraryType type, const HuffmanCodes& codes,
+                      std::span<const std::int32_t> questionAddresses, std::string_view source, OutputFiles& output)
+        : app_(app), type_(type), codes_(codes), questionAddresses_(questionAddresses),
+          sourcePath_(AllFilePath(app.workDir, source)), output_(output) {}
+
+    void Compress(std::string_view line, std::size_t lineIndex) {
+        record_.clear();
+        if (MakeRecord(line, lineIndex)) Add(lineIndex);
+    }
+
+private:
+    // False for a library line of no known kind, which has no record.
+    bool MakeRecord(std::string_view line, std::size_t lineIndex) {
+        LibraryLine libraryLine = SplitLibraryLine(line);
+        if (type_ == LibraryType::kMainLibrary && IsNumbersKind(libraryLine.kind)) {
+            if (std::optional<std::int32_t> unknown = AppendNumbersRecord(libraryLine, questionAddresses_, record_)) {
+                app_.ui.ShowMessage(LinePrefix(lineIndex) + "的题号" + std::to_string(*unknown) + "在 Ti.addr 中没有 !");
+            }
+            return true;
+        }
+        if (type_ == LibraryType::kMainLibrary && libraryLine.kind != "1") return false;
+        EncodeOutcome outcome =
+            AppendTextRecord(type_ == LibraryType::kMainLibrary ? libraryLine.payload : line, codes_, code_, record_);
+        if (outcome != EncodeOutcome::kEncoded) {
+            app_.ui.ShowMessage(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
+        }
+        return true;
+    }
+
+    void Add(std::size_t lineIndex) {
+        std::uint64_t offset = output_.compressed.Position();
+        if (offset > kMaxIndexedOffset && !reportedLargeOffset_) {
+            reportedLargeOffset_ = true;
+            app_.ui.ReportFileFailure(LinePrefix(lineIndex) + "的记录超过16MB, 索引放不下 !");
+        }
+        output_.index.Write(LittleEndian32(static_cast<std::uint32_t>(offset)).substr(0, 3));
+        output_.addresses.Write(std::to_string(static_cast<std::int32_t>(offset)) + "\r\n");
+        output_.compressed.Write(record_);
+    }
+
+    // How a message about a line of the source begins.
+    std::string LinePrefix(std::size_t lineIndex) const {
+        return "\"" + DisplayPath(sourcePath_) + "\" 文件中第" + std::to_string(lineIndex + 1) + "行";
+    }
+
+    AppState& app_;
+    LibraryType type_;
+    const HuffmanCodes& codes_;
+    std::span<const std::int32_t> questionAddresses_;
+    std::string sourcePath_;
+    OutputFiles& output_;
+    LineCodeBuffer code_;
+    std::string record_;
+    bool reportedLargeOffset_ = false;
+};
+
+}  // namespace
+
+void CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type) {
+    std::vector<EncoderEntry> singleByte = LoadEncoderTable(app, "hfmbyte.txt");
+    std::vector<EncoderEntry> doubleByte = LoadEncoderTable(app, "hfmword.txt");
+    HuffmanCodes codes(singleByte, doubleByte);
+    std::vector<std::int32_t> questionAddresses;
+    if (type == LibraryType::kMainLibrary) {
+        std::optional<std::vector<std::int32_t>> addresses = ReadQuestionAddresses(app);
+        if (!addresses) return;
+        questionAddresses = std::move(*addresses);
+    }
+    std::optional<OutputFiles> output = CreateOutputFiles(app, files);
+    if (!output) return;
+    std::optional<FileBuffer> source = ReadAllFile(app.ui, app.workDir, files.source);
+    if (!source) return;
+    LibraryCompressor compressor(app, type, codes, questionAddresses, files.source, *output);
+    std::vector<std::string_view> lines = CompleteLines(source->view());
+    for (std::size_t k = 0; k < lines.size(); ++k) compressor.Compress(lines[k], k);
+}
+
+namespace {
+
+StepOutcome RunCompressStep(AppState& app, const LibraryFiles& files, LibraryType type) {
+    WaitCursor waitCursor(app.ui);
+    CompressLibrary(app, files, type);
+    waitCursor.End();
+    app.ui.ShowMessage("OK");
+    return StepOutcome::kCompleted;
+}
+
+}  // namespace
+
+StepOutcome OnCompressQuestions(AppState& app) {
+    return RunCompressStep(app, {"Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
+}
+
+StepOutcome OnCompressMain(AppState& app) {
+    return RunCompressStep(app, {"main.txt", "main.zip", "main.ind", "main.addr"}, LibraryType::kMainLibrary);
+}
+
+}  // namespace quendra

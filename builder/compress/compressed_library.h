@@ -1,0 +1,36 @@
+// "压缩题库" and "压缩主库": a source text in "all" becomes a compressed
+// library of records (see zip_record.h) with its index, one 3-byte offset
+// per record, and its address list, one decimal offset and CR LF per
+// record. Entry k of both belongs to record k.
+#pragma once
+
+#include "step.h"
+
+#include <string_view>
+
+namespace quendra {
+
+enum class LibraryType {
+    kQuestions = 1,    // every line is encoded whole
+    kMainLibrary = 2,  // library lines, records by kind; questions through "Ti.addr"
+};
+
+struct LibraryFiles {
+    std::string_view source;
+    std::string_view compressed;
+    std::string_view index;
+    std::string_view addresses;
+};
+
+// Encodes with the tables "hfmbyte.txt" and "hfmword.txt" (one that cannot
+// be read has no codes). A line that cannot be encoded keeps its record,
+// with the count 0, after a message that names the file and the line.
+void CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type);
+
+// "Ti1_unzip.txt" into "Ti.zip", "Ti.ind", "Ti.addr"; "OK" in every case.
+StepOutcome OnCompressQuestions(AppState& app);
+
+// "main.txt" into "main.zip", "main.ind", "main.addr"; "OK" in every case.
+StepOutcome OnCompressMain(AppState& app);
+
+}  // namespace quendra

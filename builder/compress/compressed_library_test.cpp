@@ -1,0 +1,138 @@
+#include "compressed_library.h"
+
+#include "compress_test_support.h"
+#include "encoder_table.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quendra {
+namespace {
+
+using testing::Bytes;
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::WorkingFolder;
+using testing::WriteFile;
+
+// The switch-marked line 61 02 C4 E3 02 0A, whose code is 8C 40.
+const std::string kMarkedLine = Bytes({0x61, 0x02, 0xC4, 0xE3, 0x02, 0x0A});
+
+class CompressLibraryTest : public ::testing::Test {
+protected:
+    // The two codes of the worked example: a 1, 02 00, 0A 01 and E3 1, 02 00, C4 01.
+    void WriteEncoderTables() {
+        WriteFile(folder.AllFile("hfmbyte.txt"), FormatEncoderTable("97\t1\t1\r\n2\t1\t00\r\n10\t1\t01\r\n").bytes);
+        WriteFile(folder.AllFile("hfmword.txt"), FormatEncoderTable("227\t1\t1\r\n2\t1\t00\r\n196\t1\t01\r\n").bytes);
+    }
+    std::string All(std::string_view name) const { return ReadFile(folder.AllFile(name)); }
+    std::string LineMessage(std::string_view file, int line, std::string_view tail) const {
+        return "\"" + folder.path().string() + "/all/" + std::string(file) + "\" 文件中第" + std::to_string(line) + "行" +
+               std::string(tail);
+    }
+
+    WorkingFolder folder;
+    RecordingUserInterface ui;
+    AppState app{ui, folder.CorePath()};
+};
+
+TEST_F(CompressLibraryTest, QuestionsAreEncodedLineByLineAndAFailedLineKeepsItsRecord) {
+    WriteEncoderTables();
+    WriteFile(folder.AllFile("Ti1_unzip.txt"), kMarkedLine + "\r\na\n\r\nab\n\r\n\r\na\n\r\nno line end");
+
+    EXPECT_EQ(OnCompressQuestions(app), StepOutcome::kCompleted);
+
+    EXPECT_EQ(All("Ti.zip"), Bytes({2, 0, 0x8C, 0x40, 1, 0, 0xA0, 0, 0, 0, 0, 1, 0, 0xA0}));
+    EXPECT_EQ(All("Ti.ind"), Bytes({0, 0, 0, 4, 0, 0, 7, 0, 0, 9, 0, 0, 11, 0, 0}));
+    EXPECT_EQ(All("Ti.addr"), "0\r\n4\r\n7\r\n9\r\n11\r\n");
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{LineMessage("Ti1_unzip.txt", 3, "找不到压缩码"), "OK"}));
+    EXPECT_EQ(ui.waitCursorsBegun, 1);
+    EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(CompressLibraryTest, MainLibraryRecordsFollowTheKinds) {
+    WriteEncoderTables();
+    WriteFile(folder.AllFile("Ti.addr"), "0\r\n4\r\n7\r\n");
+    WriteFile(folder.AllFile("main.txt"),
+              "1\t" + kMarkedLine + "\r\n"  // line 1
+              "2\t\r\n"                      // an empty payload: one value 0
+              "3\t0\t2\r\n"                  // questions 0 and 2 at their Ti.zip offsets
+              "4\t10\t20\t30\r\n"            // three fields: the count 1
+              "6\tx\r\n01\t5\r\n"            // no record
+              "5\t7\t9\t11\r\n"              // first word, word count
+              "2\t-3\t99x\r\n"
+              "3\t3\r\n"                     // line 9: no question 3
+              "1\tab\n\r\n"                  // line 10: b has no code
+              "2\r\n");                      // no TAB: kind 2, empty payload
+    EXPECT_EQ(OnCompressMain(app), StepOutcome::kCompleted);
+
+    EXPECT_EQ(All("main.zip"), Bytes({2, 0, 0x8C, 0x40,                                //
+                                      1, 0, 0, 0, 0, 0,                                //
+                                      2, 0, 0, 0, 0, 0, 7, 0, 0, 0,                    //
+                                      1, 0, 10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0,     //
+                                      7, 0, 0, 0, 9, 0, 0, 0,                          //
+                                      2, 0, 0xFD, 0xFF, 0xFF, 0xFF, 99, 0, 0, 0,       //
+                                      1, 0, 0xFF, 0xFF, 0xFF, 0xFF,                    //
+                                      0, 0,                                            //
+                                      1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(All("main.ind"), Bytes({0, 0, 0, 4, 0, 0, 10, 0, 0, 20, 0, 0, 34, 0, 0, 42, 0, 0, 52, 0, 0, 58, 0, 0,
+                                      60, 0, 0}));
+    EXPECT_EQ(All("main.addr"), "0\r\n4\r\n10\r\n20\r\n34\r\n42\r\n52\r\n58\r\n60\r\n");
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{LineMessage("main.txt", 9, "的题号3在 Ti.addr 中没有 !"),
+                                                     LineMessage("main.txt", 10, "找不到压缩码"), "OK"}));
+}
+
+TEST_F(CompressLibraryTest, MainLibraryNeedsTheQuestionAddresses) {
+    WriteEncoderTables();
+    WriteFile(folder.AllFile("main.txt"), "1\t" + kMarkedLine + "\r\n");
+
+    EXPECT_EQ(OnCompressMain(app), StepOutcome::kCompleted);
+
+    EXPECT_FALSE(std::filesystem::exists(folder.AllFile("main.zip")));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + folder.path().string() + "/all/Ti.addr", "OK"}));
+}
+
+TEST_F(CompressLibraryTest, WithoutEncoderTablesEveryTextLineFails) {
+    WriteFile(folder.AllFile("Ti1_unzip.txt"), "a\n\r\n\r\n");
+
+    EXPECT_EQ(OnCompressQuestions(app), StepOutcome::kCompleted);
+
+    EXPECT_EQ(All("Ti.zip"), Bytes({0, 0, 0, 0}));
+    EXPECT_EQ(All("Ti.ind"), Bytes({0, 0, 0, 2, 0, 0}));
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_TRUE(ui.messages[0].ends_with("/all/hfmbyte.txt"));
+    EXPECT_TRUE(ui.messages[1].ends_with("/all/hfmword.txt"));
+    EXPECT_EQ(ui.messages[2], LineMessage("Ti1_unzip.txt", 1, "找不到压缩码"));
+}
+
+TEST_F(CompressLibraryTest, MissingSourceLeavesTheCreatedFilesEmpty) {
+    WriteEncoderTables();
+    WriteFile(folder.AllFile("Ti.zip"), "stale");
+
+    EXPECT_EQ(OnCompressQuestions(app), StepOutcome::kCompleted);
+
+    EXPECT_EQ(All("Ti.zip"), "");
+    EXPECT_EQ(All("Ti.ind"), "");
+    EXPECT_EQ(All("Ti.addr"), "");
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(CompressLibraryTest, IndexOffsetsBeyond24BitsAreReported) {
+    WriteEncoderTables();
+    WriteFile(folder.AllFile("Ti.addr"), "");
+    // 16 MiB of number records, then one more record.
+    std::string line = "2";
+    for (int k = 0; k < 1000; ++k) line += "\t1";
+    std::string main;
+    for (int k = 0; k < (1 << 24) / 4002 + 1; ++k) main += line + "\r\n";
+    WriteFile(folder.AllFile("main.txt"), main + "5\t1\t2\r\n");
+
+    EXPECT_EQ(OnCompressMain(app), StepOutcome::kCompleted);
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], LineMessage("main.txt", (1 << 24) / 4002 + 2, "的记录超过16MB, 索引放不下 !"));
+    EXPECT_EQ(ui.FileFailures(), 1);
+}
+
+}  // namespace
+}  // namespace quendra

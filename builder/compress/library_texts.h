@@ -1,0 +1,28 @@
+// "格式化主库和题库" and "还原主库": the texts that are compressed, and the
+// main library rebuilt around their switch-marked form.
+#pragma once
+
+#include "step.h"
+
+#include <string_view>
+
+namespace quendra {
+
+enum class LibraryFileMode {
+    kTextPayloads = 1,  // the payload of every text line (kind "1") of a library text
+    kWholeLines = 2,    // every line
+};
+
+// Writes the chosen lines of `source` to `target` (both in "all"), each
+// followed by 0x0A and CR LF. Shows "新建文件失败!" or "打开文件失败!" after
+// the file routine's message; the target then stays empty.
+void FormatLibraryFile(AppState& app, std::string_view source, std::string_view target, LibraryFileMode mode);
+
+// "ZhuKu.txt" into "ZhuKu1.txt" and "Ti.txt" into "Ti1.txt"; "OK" in every case.
+StepOutcome OnFormatLibraries(AppState& app);
+
+// "main.txt": "ZhuKu.txt" with the payload of its k-th text line replaced by
+// line k of "ZhuKu1_unzip.txt". "OK" only when it is written whole.
+StepOutcome OnRestoreMainLibrary(AppState& app);
+
+}  // namespace quendra

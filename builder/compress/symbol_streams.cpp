@@ -1,0 +1,78 @@
+#include "symbol_streams.h"
+
+#include "table_batch_file.h"
+#include "text_fields.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace quendra {
+namespace {
+
+bool IsLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+
+}  // namespace
+
+std::size_t LiteralBitPrefixLength(std::string_view line) {
+    if (line.empty() || line[0] != kLiteralBitMark) return 0;
+    std::size_t close = line.find(kLiteralBitMark, 1);
+    return close == std::string_view::npos ? line.size() : close + 1;
+}
+
+void SplitSourceLine(std::string_view line, LineStreams& streams) {
+    std::size_t i = LiteralBitPrefixLength(line);
+    streams.marked.append(line.substr(0, i));
+    while (i < line.size()) {
+        if (!IsLeadByte(line[i])) {
+            streams.singleByte += line[i];
+            streams.marked += line[i];
+            ++i;
+            continue;
+        }
+        streams.singleByte += kTableSwitchMarker;
+        streams.marked += kTableSwitchMarker;
+        std::size_t runStart = i;
+        while (i < line.size() && IsLeadByte(line[i])) i += 2;  // a lead byte and its trail byte
+        i = std::min(i, line.size());  // a lead byte that ends the line stands alone
+        std::string_view run = line.substr(runStart, i - runStart);
+        streams.doubleByte.append(run);
+        streams.marked.append(run);
+        if (i < line.size()) {
+            streams.doubleByte += kTableSwitchMarker;
+            streams.marked += kTableSwitchMarker;
+        }
+    }
+}
+
+void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFile& doubleByteStream,
+                          std::string_view source) {
+    std::string markedName = std::string(source.substr(0, source.find('.'))) + "_unzip.txt";
+    std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, source);
+    if (!text) return;
+    std::optional<OutputFile> markedFile = CreateAllFile(app.ui, app.workDir, markedName);
+    if (!markedFile) return;
+    LineStreams streams;
+    for (std::string_view line : CompleteLines(text->view())) {
+        SplitSourceLine(line, streams);
+        streams.marked += "\r\n";
+    }
+    singleByteStream.Write(streams.singleByte);
+    doubleByteStream.Write(streams.doubleByte);
+    markedFile->Write(streams.marked);
+}
+
+StepOutcome OnSplitByteStreams(AppState& app) {
+    WaitCursor waitCursor(app.ui);
+    std::optional<OutputFile> singleByteStream = CreateAllFile(app.ui, app.workDir, "Byte.txt");
+    if (!singleByteStream) return StepOutcome::kEndedEarly;
+    std::optional<OutputFile> doubleByteStream = CreateAllFile(app.ui, app.workDir, "Word.txt");
+    if (!doubleByteStream) return StepOutcome::kEndedEarly;
+    SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "ZhuKu1.txt");
+    SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "Ti1.txt");
+    // The table tool opens the streams: they must be complete first.
+    singleByteStream->Close();
+    doubleByteStream->Close();
+    return RunTableBatchFile(app) ? StepOutcome::kCompleted : StepOutcome::kEndedEarly;
+}
+
+}  // namespace quendra

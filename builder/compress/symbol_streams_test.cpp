@@ -1,0 +1,172 @@
+#include "symbol_streams.h"
+
+#include "child_process.h"
+#include "table_batch_file.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace quendra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::RecordingUserInterface;
+using testing::TempFolder;
+using testing::WorkingFolder;
+using testing::WriteFile;
+
+// 你 (C4 E3) and 好 (BA C3); hex escapes stop at a literal's end.
+#define NI "\xC4\xE3"
+#define HAO "\xBA\xC3"
+
+struct SplitCase {
+    const char* what;
+    std::string line;
+    std::string singleByte;
+    std::string doubleByte;
+    std::string marked;
+};
+
+TEST(SymbolStreams, SplitsLinesByTheCharacterRule) {
+    const SplitCase cases[] = {
+        {"worked example", "ab" NI "c\n", "ab\x02" "c\n", NI "\x02", "ab\x02" NI "\x02" "c\n"},
+        {"empty text line", "\n", "\n", "", "\n"},
+        {"single-byte text only", "abc\n", "abc\n", "", "abc\n"},
+        {"run before the closing 0x0A", NI HAO "\n", "\x02\n", NI HAO "\x02", "\x02" NI HAO "\x02\n"},
+        {"two runs around a space", NI " " HAO "\n", "\x02 \x02\n", NI "\x02" HAO "\x02",
+         "\x02" NI "\x02 \x02" HAO "\x02\n"},
+        {"second bytes below 0x80", "\x81@\x81" "Az\n", "\x02z\n", "\x81@\x81" "A\x02", "\x02\x81@\x81" "A\x02z\n"},
+        {"first byte before the closing 0x0A", "a\xC4\n", "a\x02", "\xC4\n", "a\x02\xC4\n"},
+        {"literal-bit prefix", "\x01" "10\x01x\n", "x\n", "", "\x01" "10\x01x\n"},
+        {"prefix holding a double-byte character", "\x01" NI "\x01" NI "\n", "\x02\n", NI "\x02",
+         "\x01" NI "\x01\x02" NI "\x02\n"},
+        {"0x01 inside the line", "a\x01" "b\n", "a\x01" "b\n", "", "a\x01" "b\n"},
+        {"prefix without its second 0x01", "\x01" "10" NI "\n", "", "", "\x01" "10" NI "\n"},
+        {"first byte ending the line", "a" NI "\xC4", "a\x02", NI "\xC4", "a\x02" NI "\xC4"},
+    };
+    for (const SplitCase& c : cases) {
+        LineStreams streams;
+        SplitSourceLine(c.line, streams);
+        EXPECT_EQ(streams.singleByte, c.singleByte) << c.what;
+        EXPECT_EQ(streams.doubleByte, c.doubleByte) << c.what;
+        EXPECT_EQ(streams.marked, c.marked) << c.what;
+    }
+}
+
+class SplitStep : public ::testing::Test {
+protected:
+    SplitStep() { app.waitForBatchFile = true; }
+
+    // A batch file that notes its folder, QUENDRA_PEMBRA and the streams it found.
+    void WriteBatchFile(std::string_view tail = "") {
+        WriteFile(folder.path() / "hfm.bat",
+                  "pwd > ran.txt\nprintf '%s\\n' \"$QUENDRA_PEMBRA\" >> ran.txt\n"
+                  "cat all/Byte.txt all/Word.txt > streams.txt\n" + std::string(tail));
+    }
+    std::string All(std::string_view name) const { return ReadFile(folder.AllFile(name)); }
+
+    WorkingFolder folder;
+    RecordingUserInterface ui;
+    AppState app{ui, folder.CorePath()};
+};
+
+TEST_F(SplitStep, WritesTheLibraryThenTheQuestionsAndRunsTheBatchFileOnThem) {
+    WriteFile(folder.AllFile("ZhuKu1.txt"), "ab" NI "c\n\r\n\n\r\nlast");
+    WriteFile(folder.AllFile("Ti1.txt"), HAO " x\n\r\n");
+    WriteBatchFile();
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kCompleted);
+
+    EXPECT_EQ(All("Byte.txt"), "ab\x02" "c\n\n\x02 x\n");
+    EXPECT_EQ(All("Word.txt"), NI "\x02" HAO "\x02");
+    EXPECT_EQ(All("ZhuKu1_unzip.txt"), "ab\x02" NI "\x02" "c\n\r\n\n\r\n");
+    EXPECT_EQ(All("Ti1_unzip.txt"), "\x02" HAO "\x02 x\n\r\n");
+    EXPECT_EQ(ReadFile(folder.path() / "streams.txt"), All("Byte.txt") + All("Word.txt"));
+    std::string ran = ReadFile(folder.path() / "ran.txt");
+    EXPECT_EQ(ran.substr(0, ran.find('\n')), fs::canonical(folder.path()).string());
+    EXPECT_TRUE(fs::equivalent(ran.substr(ran.find('\n') + 1, ran.size() - ran.find('\n') - 2), PEMBRA_PATH)) << ran;
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.waitDepth, 0);
+    EXPECT_EQ(ui.waitCursorsBegun, 1);
+}
+
+TEST_F(SplitStep, AMissingSourceLeavesItsPartOut) {
+    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+    WriteBatchFile();
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kCompleted);
+
+    EXPECT_EQ(All("Byte.txt"), "x\n");
+    EXPECT_EQ(All("Word.txt"), "");
+    EXPECT_TRUE(fs::exists(folder.path() / "ran.txt"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].starts_with("not open ") && ui.messages[0].ends_with("/all/ZhuKu1.txt"));
+}
+
+TEST_F(SplitStep, StreamThatCannotBeCreatedEndsTheStepBeforeTheBatchFile) {
+    fs::create_directory(folder.AllFile("Word.txt"));
+    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+    WriteBatchFile();
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+
+    EXPECT_FALSE(fs::exists(folder.AllFile("Ti1_unzip.txt")));
+    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].starts_with("not create "));
+    EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(SplitStep, BatchFileThatFailsEndsTheStepOnTheCommandLine) {
+    WriteBatchFile("exit 3\n");
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+
+    EXPECT_EQ(ui.messages.back(), "\"" + folder.path().string() + "/hfm.bat\" ended with exit status 3");
+}
+
+TEST_F(SplitStep, MissingBatchFileIsReported) {
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+
+    EXPECT_EQ(ui.messages.size(), 3u);  // the two sources, then the batch file
+    EXPECT_EQ(ui.messages.back(), "not open " + folder.path().string() + "/hfm.bat");
+    EXPECT_EQ(ui.FileFailures(), 3);
+}
+
+TEST_F(SplitStep, TheDialogStartsTheBatchFileAndGoesOn) {
+    app.waitForBatchFile = false;
+    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+    WriteBatchFile("sleep 0.2; echo done > done.txt\n");
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kCompleted);
+
+    EXPECT_FALSE(fs::exists(folder.path() / "done.txt"));
+    for (int i = 0; i < 1000 && !fs::exists(folder.path() / "done.txt"); ++i) usleep(10000);
+    EXPECT_EQ(ReadFile(folder.path() / "done.txt"), "done\n");
+    EXPECT_EQ(ReadFile(folder.path() / "streams.txt"), "x\n");
+}
+
+TEST(TableBatchFile, FindsTheTableToolBesideTheProgramOrInTheBuildTree) {
+    TempFolder temp;
+    auto makeProgram = [](const fs::path& path, fs::perms perms = fs::perms::owner_all) {
+        fs::create_directories(path.parent_path());
+        WriteFile(path, "");
+        fs::permissions(path, perms);
+    };
+    makeProgram(temp.path() / "bin" / "pembra");
+    makeProgram(temp.path() / "build" / "hufftable" / "pembra");
+    makeProgram(temp.path() / "build" / "builder" / "app" / "quendra");
+    makeProgram(temp.path() / "plain" / "pembra", fs::perms::owner_read);
+
+    EXPECT_EQ(PembraBeside((temp.path() / "bin" / "quendra").string()), (temp.path() / "bin" / "pembra").string());
+    EXPECT_EQ(PembraBeside((temp.path() / "build" / "builder" / "app" / "quendra").string()),
+              (temp.path() / "build" / "hufftable" / "pembra").string());
+    EXPECT_EQ(PembraBeside((temp.path() / "plain" / "quendra").string()), "");
+    EXPECT_EQ(PembraBeside((temp.path() / "elsewhere" / "quendra").string()), "");
+    EXPECT_TRUE(fs::equivalent(PembraBeside(RunningProgramPath()), PEMBRA_PATH));
+}
+
+}  // namespace
+}  // namespace quendra

@@ -1,0 +1,51 @@
+#include "table_batch_file.h"
+
+#include "child_process.h"
+#include "file_routines.h"
+#include "host_path.h"
+
+#include <array>
+#include <filesystem>
+
+namespace quendra {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsProgram(const fs::path& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+}  // namespace
+
+std::string PembraBeside(std::string_view programPath) {
+    fs::path folder = fs::path(programPath).parent_path();
+    for (const fs::path& candidate : std::array{folder / "pembra", folder / ".." / ".." / "hufftable" / "pembra"}) {
+        if (IsProgram(candidate)) return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
+bool RunTableBatchFile(AppState& app) {
+    std::string batchFile = app.workDir + "\\hfm.bat";
+    if (RefuseLongPath(app.ui, batchFile)) return false;
+    fs::path hostBatchFile = HostPath(batchFile);
+    std::error_code error;
+    if (!fs::is_regular_file(hostBatchFile, error)) {
+        app.ui.ReportFileFailure("not open " + DisplayPath(batchFile));
+        return false;
+    }
+    ChildCommand command{"/bin/sh", {hostBatchFile.filename().string()}, hostBatchFile.parent_path().string()};
+    if (std::string pembra = PembraBeside(RunningProgramPath()); !pembra.empty()) {
+        command.environment.push_back("QUENDRA_PEMBRA=" + pembra);
+    }
+    int status = app.waitForBatchFile ? RunAndWait(command) : (StartDetached(command) ? 0 : -1);
+    if (status == 0) return true;
+    app.ui.ShowMessage("\"" + DisplayPath(batchFile) + "\"" +
+                       (status < 0 ? " could not be run" : " ended with exit status " + std::to_string(status)));
+    return false;
+}
+
+}  // namespace quendra

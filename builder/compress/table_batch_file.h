@@ -1,0 +1,26 @@
+// "hfm.bat", which the editor keeps in the working folder: a /bin/sh script
+// that runs the Huffman table tool on the two symbol streams, writing
+// "byte.cod" and "hfmbyte.bin" from "Byte.txt" and "word.cod" and
+// "hfmword.bin" from "Word.txt", all in "all".
+#pragma once
+
+#include "app_state.h"
+
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+// The table tool that belongs to the program at `programPath` (a host
+// path): "pembra" in the same folder, as installed, else in the build
+// tree's "../../hufftable". Empty when neither is there.
+std::string PembraBeside(std::string_view programPath);
+
+// Runs "hfm.bat" with /bin/sh in the working folder, with QUENDRA_PEMBRA
+// naming the table tool beside this program when there is one. The command
+// line waits for it; the dialog starts it and goes on, as the editor
+// watches it. False, after a message, when it is missing, cannot be
+// started or, waited for, ends with a status other than 0.
+bool RunTableBatchFile(AppState& app);
+
+}  // namespace quendra
