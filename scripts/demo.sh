@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the programs, shows the builder's steps and runs the ones built so
-# far on the sample catalogue workbook, in the working folder demo-run/.
-# Each command is printed as it can be pasted in demo-run/ to run it again.
+# Builds the programs and makes the sample book's package: every step of the
+# editor's road, run in the working folder demo-run/ on a copy of the sample
+# book (sample/book). Each command is printed as it can be pasted in
+# demo-run/ to run it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,13 +21,16 @@ run() {
   "$@"
 }
 
+# A working folder as the editor prepares it: the folder "all", the display
+# names and the batch file; the book's folder beside them.
+rm -rf demo-run
 mkdir -p demo-run/all
+cp -r sample/book demo-run/book
+cp sample/配置.txt hufftable/hfm.bat demo-run/
 cd demo-run
 echo
 echo "== the programs: $quendra and $(dirname "$PWD")/build/hufftable/pembra"
-run "$quendra" --help
-run "$quendra" --sheet ../builder/catalogue/testdata/catalogue.xls sheets
-for text in all/*.txt; do
-  echo "== $text"
-  iconv -f GBK -t UTF-8 "$text" | tr '\t' '|'
-done
+run "$quendra" --sheet book/目录.xls --cover book/封面.png all
+echo
+echo "== the package:"
+ls -l book/*.qvsx

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -34,11 +36,17 @@ TEST(BuildProgress, TerminalSeesEachStepAndItsTime) {
     ShowTwoSteps(out);
     std::fclose(out);
 
-    std::string shown(4096, '\0');
-    ssize_t length = read(terminal, shown.data(), shown.size());
+    // The terminal may hand the lines over in pieces: read until all four
+    // are there or nothing more comes.
+    std::string shown;
+    pollfd waiting{terminal, POLLIN, 0};
+    while (std::ranges::count(shown, '\n') < 4 && poll(&waiting, 1, 2000) > 0) {
+        char piece[512];
+        ssize_t length = read(terminal, piece, sizeof piece);
+        if (length <= 0) break;
+        shown.append(piece, static_cast<std::size_t>(length));
+    }
     close(terminal);
-    ASSERT_GT(length, 0);
-    shown.resize(static_cast<std::size_t>(length));
     // The terminal turns each line end into CR LF.
     EXPECT_NE(shown.find("quendra: [1/12] \xE6\xA0\xBC\xE5\xBC\x8F\xE5\x8C\x96\xE6\x96\x87\xE6\x9C\xAC (format)\r\n"),
               std::string::npos) << shown;
