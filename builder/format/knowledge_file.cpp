@@ -102,7 +102,6 @@ void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
 }  // namespace
 
 void FormatKnowledgeFile(StepState& step, FormatterState& formatter, std::string_view fileName) {
-    formatter.docName = step.mediaDir;
     formatter.filePath = step.mediaDir + std::string(fileName);
     std::optional<FileBuffer> file = ReadWholeFile(step.ui, formatter.filePath);
     if (!file) {

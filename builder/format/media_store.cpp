@@ -97,10 +97,6 @@ bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource me
     return true;
 }
 
-void WriteTitleOnlyContent(StepState& state, std::uint8_t type, std::uint32_t recordOffset) {
-    if (state.mediaStoreFile) WriteLengthAndTitle(state, ContentRuleOf(type), recordOffset, 0);
-}
-
 bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path) {
     if (!state.mediaStoreFile) return false;
     std::uint32_t recordOffset = MediaStorePosition(state);

@@ -49,10 +49,6 @@ bool FitsMediaRecord(std::uint64_t mediaSize, std::size_t titleLength, MediaCont
 bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource media, std::string_view path,
                        std::uint32_t recordOffset);
 
-// The rest of a record whose file could not be read: L covers the title and
-// its NUL alone, scrambled as for an empty file of the type.
-void WriteTitleOnlyContent(StepState& state, std::uint8_t type, std::uint32_t recordOffset);
-
 // Appends the record of the file at `path` (its '/' already '\'), titled
 // state.recordTitle: the type byte, L, the title and the file by the rule.
 // A file that cannot be read, or is too long, is reported, followed by
