@@ -10,7 +10,6 @@
 #include "question_lines.h"
 #include "scan_text.h"
 #include "style_tags.h"
-#include "text_fields.h"
 
 #include <algorithm>
 #include <string>
@@ -88,11 +87,7 @@ std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_vie
 }  // namespace
 
 void FormatDocument(StepState& step, FormatterState& formatter, std::string_view documentName) {
-    std::string name(documentName);
-    if (std::size_t dot = FindLastCharacter(name, '.');
-        dot != std::string::npos && EqualIgnoringAsciiCase(std::string_view(name).substr(dot), ".doc")) {
-        name.resize(dot);
-    }
+    std::string name(HasExtension(documentName, ".doc") ? WithoutExtension(documentName) : documentName);
     formatter.docName = name;
     step.mediaDir = step.sheetDir + "\\Orvande文档";
     formatter.filePath = step.mediaDir + "\\" + name + ".txt";
