@@ -29,7 +29,8 @@ std::optional<std::uint8_t> LabType(std::string_view name) {
 // first lab. False when the file cannot be read.
 bool PackLabRecord(StepState& step, bool& labRecorded, std::string_view name, std::uint8_t type) {
     std::string path = step.sheetDir + "\\实验室\\" + std::string(name);
-    if (!OpenInputFile(step.ui, path)) {
+    std::optional<InputFile> file = OpenInputFile(step.ui, path);
+    if (!file) {
         step.ui.ShowMessage("打开文件失败!");
         return false;
     }
@@ -40,7 +41,7 @@ bool PackLabRecord(StepState& step, bool& labRecorded, std::string_view name, st
         step.ui.ShowMessage("\"" + DisplayPath(path) + "\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !");
     }
     step.recordTitle = std::string(kOpeningQuote) + std::string(WithoutExtension(name));
-    return AppendMediaRecord(step, type, ContentRuleOf(type), path);
+    return AppendMediaRecord(step, type, ContentRuleOf(type), path, *file);
 }
 
 void WriteHandsOnOrFlashLab(StepState& step, std::string_view text, std::string_view flashLab) {

@@ -32,6 +32,23 @@ void WriteLengthAndTitle(StepState& state, const ContentRule& rule, std::uint32_
     state.mediaStoreFile->Write(title);
 }
 
+// The type byte, then L, the title and the media of the file, or the title
+// alone for a file that could not be opened (none) or read whole; false
+// then, after "打开文件失败!".
+bool AppendRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
+                  InputFile* file) {
+    std::uint32_t recordOffset = MediaStorePosition(state);
+    state.mediaStoreFile->Write(&type, 1);
+    bool whole = false;
+    if (file) {
+        whole = WriteMediaContent(state, rule, *file, path, recordOffset) && !file->Failed();
+    } else {
+        WriteLengthAndTitle(state, rule, recordOffset, 0);
+    }
+    if (!whole) state.ui.ShowMessage("打开文件失败!");
+    return whole;
+}
+
 // Paths in messages are shown as the editor's system writes them.
 std::string NotFoundMessage(std::string_view path) { return "找不到\"" + DisplayPath(path) + "\" 文件 !"; }
 
@@ -99,17 +116,13 @@ bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource me
 
 bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path) {
     if (!state.mediaStoreFile) return false;
-    std::uint32_t recordOffset = MediaStorePosition(state);
-    state.mediaStoreFile->Write(&type, 1);
     std::optional<InputFile> file = OpenInputFile(state.ui, path);
-    bool whole = false;
-    if (file) {
-        whole = WriteMediaContent(state, rule, *file, path, recordOffset) && !file->Failed();
-    } else {
-        WriteLengthAndTitle(state, rule, recordOffset, 0);
-    }
-    if (!whole) state.ui.ShowMessage("打开文件失败!");
-    return whole;
+    return AppendRecord(state, type, rule, path, file ? &*file : nullptr);
+}
+
+bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
+                       InputFile& file) {
+    return state.mediaStoreFile && AppendRecord(state, type, rule, path, &file);
 }
 
 void PackMediaFile(StepState& state, std::string_view path) {

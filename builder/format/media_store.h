@@ -54,6 +54,9 @@ bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource me
 // A file that cannot be read, or is too long, is reported, followed by
 // "打开文件失败!", and leaves a record of its title alone; false then.
 bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path);
+// The same for the file at `path` that the caller has opened already.
+bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
+                       InputFile& file);
 
 // Each appends one record. The cover picture, by its full path:
 void PackMediaFile(StepState& state, std::string_view path);
