@@ -80,6 +80,9 @@ std::optional<std::size_t> PackKnowledgeSource(StepState& step, FormatterState& 
     return tag->next;
 }
 
+// The '<' and name of a tag not recognised stay only inside a section.
+bool KeepsOtherTag(const FormatterState& formatter) { return InDmsSection(formatter.knowledge.dms); }
+
 }  // namespace
 
 std::size_t PackKnowledgeFileRef(StepState& step, FormatterState& formatter, std::string_view text,
@@ -111,24 +114,8 @@ std::size_t PackKnowledgeFileRef(StepState& step, FormatterState& formatter, std
 
 std::size_t ParseKnowledgeTag(StepState& step, FormatterState& formatter, std::string_view text,
                               std::size_t position) {
-    std::size_t nameEnd = TagNameEnd(text, position);
-    std::string_view name = text.substr(position + 1, nameEnd - position - 1);
-
-    std::optional<std::size_t> next;
-    if (name == kTagNameTable[0]) {
-        next = ParseFontTag(step, formatter, text, nameEnd);
-    } else if (name == kTagNameTable[1]) {
-        EndKnowledgeStyles(step, formatter);
-        next = std::min(nameEnd + 1, text.size());  // over its '>'
-    } else if (name == kTagNameTable[2]) {
-        next = PackKnowledgeSource(step, formatter, text, nameEnd);
-    } else if (name == kTagNameTable[3]) {
-        next = nameEnd;  // its '>' reaches the scan
-    }
-    if (next) return *next;
-    // The rest of such a tag reaches the scan, which drops it outside a section.
-    if (InDmsSection(formatter.knowledge.dms)) formatter.AppendToParagraph(text.substr(position, nameEnd - position));
-    return nameEnd;
+    static constexpr TagDialect kKnowledgeTags{EndKnowledgeStyles, PackKnowledgeSource, KeepsOtherTag};
+    return ParseTag(step, formatter, text, position, kKnowledgeTags);
 }
 
 }  // namespace quendra

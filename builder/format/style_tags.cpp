@@ -56,25 +56,18 @@ void TakeColour(StepState& step, FormatterState& formatter, std::string_view tag
     formatter.style.fontColor = *colour;
 }
 
-void EndStyles(FormatterState& formatter) {
-    if (!formatter.paragraph.empty()) CloseStyleTags(formatter);
-    formatter.style = StyleState{};
+// Where the name of the tag whose '<' stands at `position` ends: after at
+// most 11 letters and '/'; a longer name is not recognised.
+std::size_t TagNameEnd(std::string_view text, std::size_t position) {
+    std::size_t nameEnd = position + 1;
+    while (nameEnd < text.size() && nameEnd - position <= kMaxTagName && IsTagNameByte(text[nameEnd])) ++nameEnd;
+    return nameEnd;
 }
 
-// "src", one byte (its '>'), the file name, "</src>": a reference to the
-// record that packing the file appends next.
-std::optional<std::size_t> PackSourceTag(StepState& step, FormatterState& formatter, std::string_view text,
-                                         std::size_t nameEnd) {
-    std::optional<SourceTag> tag = ReadSourceTag(text, nameEnd);
-    if (!tag) return std::nullopt;
-    formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
-    PackDocumentMedia(step, tag->fileName);
-    return tag->next;
-}
-
-}  // namespace
-
-// Each attribute is found anew from the name's end.
+// The font tag whose name ends at `nameEnd`: its attributes switch styles on
+// (a colour that is not hex digits is taken after a message), each found
+// anew from the name's end. Returns where the scan goes on, after its '>',
+// or nothing for a tag without '>'.
 std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
                                         std::size_t nameEnd) {
     std::size_t tagEnd = FindFrom(text, ">", nameEnd);
@@ -92,6 +85,29 @@ std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatt
     style.tagState = TagState::kPending;
     return tagEnd + 1;
 }
+
+// "</font>" in a document closes the styles whenever the paragraph holds
+// text, whatever their tags.
+void EndStyles(StepState&, FormatterState& formatter) {
+    if (!formatter.paragraph.empty()) CloseStyleTags(formatter);
+    formatter.style = StyleState{};
+}
+
+// "src", one byte (its '>'), the file name, "</src>": a reference to the
+// record that packing the file appends next.
+std::optional<std::size_t> PackSourceTag(StepState& step, FormatterState& formatter, std::string_view text,
+                                         std::size_t nameEnd) {
+    std::optional<SourceTag> tag = ReadSourceTag(text, nameEnd);
+    if (!tag) return std::nullopt;
+    formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
+    PackDocumentMedia(step, tag->fileName);
+    return tag->next;
+}
+
+// A document keeps the '<' and name of every tag not recognised.
+bool KeepsOtherTag(const FormatterState&) { return true; }
+
+}  // namespace
 
 std::optional<SourceTag> ReadSourceTag(std::string_view text, std::size_t nameEnd) {
     constexpr std::string_view kEnd = "</src>";
@@ -111,13 +127,8 @@ void ReopenStyleTags(FormatterState& formatter) {
     formatter.style.tagState = TagState::kWritten;
 }
 
-std::size_t TagNameEnd(std::string_view text, std::size_t position) {
-    std::size_t nameEnd = position + 1;
-    while (nameEnd < text.size() && nameEnd - position <= kMaxTagName && IsTagNameByte(text[nameEnd])) ++nameEnd;
-    return nameEnd;
-}
-
-std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position) {
+std::size_t ParseTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position,
+                     const TagDialect& dialect) {
     std::size_t nameEnd = TagNameEnd(text, position);
     std::string_view name = text.substr(position + 1, nameEnd - position - 1);
 
@@ -125,17 +136,22 @@ std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::stri
     if (name == kTagNameTable[0]) {
         next = ParseFontTag(step, formatter, text, nameEnd);
     } else if (name == kTagNameTable[1]) {
-        EndStyles(formatter);
+        dialect.endFont(step, formatter);
         next = std::min(nameEnd + 1, text.size());  // over its '>'
     } else if (name == kTagNameTable[2]) {
-        next = PackSourceTag(step, formatter, text, nameEnd);
+        next = dialect.source(step, formatter, text, nameEnd);
     } else if (name == kTagNameTable[3]) {
         next = nameEnd;  // its '>' reaches the text
     }
     if (next) return *next;
     // The rest of such a tag reaches the caller's scan as text.
-    formatter.AppendToParagraph(text.substr(position, nameEnd - position));
+    if (dialect.keepsOtherTag(formatter)) formatter.AppendToParagraph(text.substr(position, nameEnd - position));
     return nameEnd;
+}
+
+std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position) {
+    static constexpr TagDialect kDocumentTags{EndStyles, PackSourceTag, KeepsOtherTag};
+    return ParseTag(step, formatter, text, position, kDocumentTags);
 }
 
 }  // namespace quendra

@@ -24,16 +24,6 @@ void CloseStyleTags(FormatterState& formatter);
 // Appends the opening tags of the active styles.
 void ReopenStyleTags(FormatterState& formatter);
 
-// Where the name of the tag whose '<' stands at `position` ends: after at
-// most 11 letters and '/'; a longer name is not recognised.
-std::size_t TagNameEnd(std::string_view text, std::size_t position);
-
-// The font tag whose name ends at `nameEnd`: its attributes switch styles on
-// (a colour that is not hex digits is taken after a message). Returns where
-// the scan goes on, after its '>', or nothing for a tag without '>'.
-std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
-                                        std::size_t nameEnd);
-
 // The file name of a "src" tag whose name ends at `nameEnd`: from one byte
 // after the name (its '>') up to "</src>", and where the scan goes on after
 // "</src>". Nothing for a tag without "</src>".
@@ -43,9 +33,28 @@ struct SourceTag {
 };
 std::optional<SourceTag> ReadSourceTag(std::string_view text, std::size_t nameEnd);
 
-// Handles the tag whose '<' stands at `position` and returns where the scan
-// goes on. A tag that is not recognised, or a "font" or "src" tag that lacks
-// its '>' or "</src>", passes into the paragraph as text.
+// What a dialect of the markup does with a tag where the dialects differ;
+// the font tag's attributes are read alike.
+struct TagDialect {
+    // "</font>": closes what the text holds of the styles and ends them.
+    void (*endFont)(StepState& step, FormatterState& formatter);
+    // "src" whose name ends at `nameEnd`: where the scan goes on, or nothing
+    // for a tag without "</src>".
+    std::optional<std::size_t> (*source)(StepState& step, FormatterState& formatter, std::string_view text,
+                                         std::size_t nameEnd);
+    // Whether the '<' and name of a tag not recognised go into the text.
+    bool (*keepsOtherTag)(const FormatterState& formatter);
+};
+
+// Handles the tag whose '<' stands at `position` by the dialect and returns
+// where the scan goes on. A tag that is not recognised, or a "font" or "src"
+// tag that lacks its '>' or "</src>", reaches the scan as text.
+std::size_t ParseTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position,
+                     const TagDialect& dialect);
+
+// The tag in a marked-up document: "</font>" closes the styles whenever the
+// paragraph holds text, a "src" file is packed from the document folder,
+// and every other tag passes into the paragraph.
 std::size_t ParseMarkupTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position);
 
 }  // namespace quendra
