@@ -322,12 +322,8 @@ std::optional<StructureMarker> StructureMarkerAt(std::string_view text, std::siz
 }
 
 void FlushParagraph(StepState& step, FormatterState& formatter) {
-    std::string& paragraph = formatter.paragraph;
-    paragraph.erase(paragraph.find_last_not_of("\r ") + 1);
-    paragraph = WithoutLineEnds(paragraph);
-    if (formatter.style.tagState == TagState::kWritten) CloseStyleTags(formatter);
-    std::string routed = std::exchange(paragraph, {});
-    RouteParagraph(step, formatter, routed, formatter.paragraphLine + 1);
+    std::int32_t line = formatter.paragraphLine + 1;
+    RouteParagraph(step, formatter, EndParagraph(formatter), line);
 }
 
 std::size_t HandleStructureMarker(StepState& step, FormatterState& formatter, std::string_view text,

@@ -7,15 +7,6 @@ void FormatterState::AppendToParagraph(std::string_view bytes) {
     paragraph += bytes;
 }
 
-std::string WithoutLineEnds(std::string_view paragraph) {
-    std::string text;
-    for (char c : paragraph) {
-        if (c == '\n' && !text.empty() && text.back() == '\r') continue;
-        text += c;
-    }
-    return text;
-}
-
 void ResetForDocument(StepState& step, FormatterState& formatter) {
     StructureState& structure = formatter.structure;
     structure.paperState = PaperState::kNone;

@@ -98,10 +98,6 @@ struct FormatterState {
     void AppendToParagraph(char byte) { AppendToParagraph(std::string_view(&byte, 1)); }
 };
 
-// Text bound for a library line, where a CR LF pair would end the line
-// early: CR alone stands for the line break, and a LF right after a CR goes.
-std::string WithoutLineEnds(std::string_view paragraph);
-
 // Starts a document: empties the paragraph and the styles, clears the
 // paper, set and catalogue states and the open-line flag. A line the walk
 // left open is an exam paper's heading, finished later by its score and time.

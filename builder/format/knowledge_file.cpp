@@ -89,14 +89,10 @@ void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
         for (std::uint32_t offset : videos) AppendLibraryNumber(step, offset);
         EndLibraryLine(step);
     }
-    std::string& text = formatter.paragraph;
-    if (!text.empty()) {
-        text.erase(text.find_last_not_of("\r ") + 1);
-        if (formatter.style.tagState == TagState::kWritten) CloseStyleTags(formatter);
+    if (!formatter.paragraph.empty()) {
         WriteMenuLine(step, level, title(SectionTitle::kHandsOn), MenuEntryType::kKnowledgeText, TakeRecordNo(step));
-        WriteLibraryLine(step, LibraryRecordKind::kText, WithoutLineEnds(text));
+        WriteLibraryLine(step, LibraryRecordKind::kText, EndParagraph(formatter));
     }
-    text.clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace quendra {
 namespace {
@@ -125,6 +126,19 @@ void CloseStyleTags(FormatterState& formatter) {
 void ReopenStyleTags(FormatterState& formatter) {
     AppendStyleTags(formatter, false);
     formatter.style.tagState = TagState::kWritten;
+}
+
+std::string EndParagraph(FormatterState& formatter) {
+    std::string& paragraph = formatter.paragraph;
+    paragraph.erase(paragraph.find_last_not_of("\r ") + 1);
+    if (formatter.style.tagState == TagState::kWritten) CloseStyleTags(formatter);
+    std::string text;
+    for (char c : paragraph) {
+        if (c == '\n' && !text.empty() && text.back() == '\r') continue;
+        text += c;
+    }
+    paragraph.clear();
+    return text;
 }
 
 std::size_t ParseTag(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position,

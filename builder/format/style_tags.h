@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quendra {
@@ -23,6 +24,12 @@ void CloseStyleTags(FormatterState& formatter);
 
 // Appends the opening tags of the active styles.
 void ReopenStyleTags(FormatterState& formatter);
+
+// Takes the paragraph out for a line of its own: without its trailing CR and
+// blank bytes, with the closing tags of the styles whose opening tags it
+// holds, and with CR alone for each CR LF (a pair run keeps them), which
+// would end the line early. The paragraph is left empty.
+std::string EndParagraph(FormatterState& formatter);
 
 // The file name of a "src" tag whose name ends at `nameEnd`: from one byte
 // after the name (its '>') up to "</src>", and where the scan goes on after
