@@ -21,7 +21,7 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 // Both functions write the tags in this order, the closing ones too.
 void AppendStyleTags(FormatterState& formatter, bool closing) {
-    const StyleState style = formatter.style;
+    const StyleState& style = formatter.style;
     auto append = [&](bool active, std::string_view open, std::string_view close) {
         if (active) formatter.AppendToParagraph(closing ? close : open);
     };
@@ -35,8 +35,8 @@ void AppendStyleTags(FormatterState& formatter, bool closing) {
 }
 
 // The value of an attribute inside the tag (the text between the name and
-// its '>'): from after the key, skipping `skip` bytes, to the next `end`
-// byte or the tag's end. None when the tag lacks the key.
+// its '>'): from after the key, skipping `skip` bytes, to the next blank or
+// the tag's end. None when the tag lacks the key.
 std::optional<std::string_view> AttributeValue(std::string_view tag, std::string_view key, std::size_t skip = 0) {
     std::size_t found = tag.find(key);
     if (found == std::string_view::npos) return std::nullopt;
