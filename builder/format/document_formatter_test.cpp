@@ -1,13 +1,12 @@
 #include "document_formatter.h"
 
-#include "device_values.h"
 #include "host_path.h"
 #include "little_endian.h"
-#include "media_types.h"
+#include "media_store.h"
 #include "menu_lines.h"
 #include "numbering_rule.h"
+#include "store_test_support.h"
 #include "tarvix.h"
-#include "test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 namespace quendra {
 namespace {
 
+using testing::ExpectedRecord;
 using testing::HostName;
 using testing::NumberingRuleFaults;
 using testing::ReadFile;
@@ -26,21 +26,9 @@ using testing::WriteFile;
 
 constexpr std::string_view kDocument = "课文一";
 
-// The record a media file of the type becomes at `offset` in "other.dat".
-std::string Record(std::uint8_t type, std::uint32_t offset, std::string_view title, std::string_view content) {
-    std::string rest = std::string(title) + '\0' + std::string(content);
-    if (MediaContentOf(type) == MediaContent::kScrambled) {
-        EncodeVoiceData(offset, kScrambleKey, reinterpret_cast<std::uint8_t*>(rest.data()),
-                        static_cast<std::uint32_t>(rest.size()));
-    }
-    return std::string(1, static_cast<char>(type)) + LittleEndian32(static_cast<std::uint32_t>(rest.size())) + rest;
-}
-
 std::string FigureRecord(std::string_view text) {
     return "\xFF" + LittleEndian32(static_cast<std::uint32_t>(text.size() + 1)) + std::string(text) + '\0';
 }
-
-std::string Reference(std::uint32_t offset) { return "\x11" + std::to_string(offset) + "\x11"; }
 
 // What the catalogue walk has written before it formats the document.
 enum class Heading {
@@ -161,7 +149,8 @@ std::vector<Case> Cases() {
         {"TypeParagraphWithTheQuestionsSound", Heading::kQuestionSet,
          "##题型##\r\n单选@@sound.mp3@@\r\n##题干##\r\n听音选词\r\n",
          {{"sound.mp3", "ID3 sound"}},
-         "1\t中考题\tp\t0\r\n", "3\t0\r\n", "6\t1234\t\t听音选词\t\t\t\r\n", Record(14, 1234, "sound", sound), {},
+         "1\t中考题\tp\t0\r\n", "3\t0\r\n", "6\t1234\t\t听音选词\t\t\t\r\n",
+         ExpectedRecord(14, 1234, "sound", sound, EncodeVoiceData), {},
          1234},
 
         {"UnknownTypeNamesTheLineCounterItself", Heading::kQuestionSet,
@@ -223,26 +212,28 @@ std::vector<Case> Cases() {
         {"MediaNamesBrokenByALineEnd", Heading::kClosed,
          "##图##\r\n看@@pic.gif\r\n@@图@@丢\r\n",
          {{"pic.gif", "GIF89a"}},
-         "1\t第一章\t0\t\r\n2\t图\t@\t0\r\n", "1\t看" + Reference(0) + "图丢\r\n", "", Record(1, 0, "pic", "GIF89a"),
+         "1\t第一章\t0\t\r\n2\t图\t@\t0\r\n", "1\t看" + MediaReference(0) + "图丢\r\n", "",
+         ExpectedRecord(1, 0, "pic", "GIF89a", EncodeVoiceData),
          {"第2行@@号不对称 !"}},
 
         {"TrailByteStartsAMediaReference", Heading::kClosed,
          "##繁##\r\n這@a.dms@@\r\n",
          {{"a.dms", "dms"}},
-         "1\t第一章\t0\t\r\n2\t繁\t@\t0\r\n", "1\t\xDF" + Reference(0) + "\r\n", "", Record(3, 0, "a", "dms"), {}},
+         "1\t第一章\t0\t\r\n2\t繁\t@\t0\r\n", "1\t\xDF" + MediaReference(0) + "\r\n", "",
+         ExpectedRecord(3, 0, "a", "dms"), {}},
 
         {"FigureBlockWithTitleAndItems", Heading::kClosed,
          "##图形##\r\n见@%标题@%\r\n@$正文@&a.phx@&与@#sub/b.phc@#@$后\r\n",
          {{"图形计算/a.phx", "AX"}, {"图形计算/b.phc", "BC"}},
-         "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t见" + Reference(18) + "后\r\n", "",
-         Record(22, 0, "a", "AX") + Record(23, 9, "b", "BC") +
-             FigureRecord("\r@$正文" + Reference(0) + "与@#sub/b.phc" + Reference(9) + "@#@$"),
+         "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t见" + MediaReference(18) + "后\r\n", "",
+         ExpectedRecord(22, 0, "a", "AX") + ExpectedRecord(23, 9, "b", "BC") +
+             FigureRecord("\r@$正文" + MediaReference(0) + "与@#sub/b.phc" + MediaReference(9) + "@#@$"),
          {}},
 
         {"FigureBlockWithoutItsClosingMarks", Heading::kClosed,
          "##图形##\r\n见@%标题@%@$甲<b>乙@&x.phx\r\n",
          {},
-         "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t见" + Reference(0) + "\r\n", "",
+         "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t见" + MediaReference(0) + "\r\n", "",
          FigureRecord("@$甲乙x.phx\r"), {"第2行@&号不对称 !"}},
 
         {"TextWithNoLeafIsLeftOut", Heading::kClosed,
@@ -302,8 +293,8 @@ std::vector<Case> Cases() {
         {"SourceTagAndTagsNotRecognised", Heading::kClosed,
          "##标签##\r\n<FONT b=True>大<br/>a</src>b<font b=True c=#000000 i= sub= sup=><src>pic.gif</src>y</font>\r\n",
          {{"pic.gif", "GIF"}},
-         "1\t第一章\t0\t\r\n2\t标签\t@\t0\r\n", "1\t<FONT b=True>大<br/>a>b" + Reference(0) + "<b>y</b>\r\n", "",
-         Record(1, 0, "pic", "GIF"), {}},
+         "1\t第一章\t0\t\r\n2\t标签\t@\t0\r\n", "1\t<FONT b=True>大<br/>a>b" + MediaReference(0) + "<b>y</b>\r\n", "",
+         ExpectedRecord(1, 0, "pic", "GIF", EncodeVoiceData), {}},
 
         {"TextEndsAtItsFirstNul", Heading::kClosed,
          std::string("##页##\r\n前\0后\r\n", 14), {},

@@ -4,57 +4,31 @@
 #include "host_path.h"
 #include "little_endian.h"
 #include "scrambled_entry.h"
+#include "store_test_support.h"
 #include "tarvix.h"
-#include "test_support.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 namespace quendra {
 namespace {
 
+using testing::ExpectedRecord;
 using testing::HostName;
 using testing::ReadFile;
-using testing::RecordingUserInterface;
-using testing::WorkingFolder;
 using testing::WriteFile;
-
-// type, L, then the L bytes: title, NUL and content, scrambled at the
-// record's offset as one piece when the type asks for it.
-std::string ExpectedRecord(std::uint8_t type, std::uint32_t offset, std::string_view title, std::string_view content,
-                           bool scrambled) {
-    std::string rest = std::string(title) + '\0' + std::string(content);
-    if (scrambled) {
-        EncodeVoiceData(offset, kScrambleKey, reinterpret_cast<std::uint8_t*>(rest.data()),
-                        static_cast<std::uint32_t>(rest.size()));
-    }
-    return std::string(1, static_cast<char>(type)) + LittleEndian32(static_cast<std::uint32_t>(rest.size())) + rest;
-}
 
 // A spreadsheet folder whose document folder holds the media, and a working
 // folder with "all" and the open store.
-class MediaStoreTest : public ::testing::Test {
+class MediaStoreTest : public testing::MediaStoreFixture {
 protected:
-    MediaStoreTest() : state(ui, folder.CorePath()) {
-        setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    MediaStoreTest() {
         std::filesystem::create_directories(folder.path() / "docs" / HostName("图形计算"));
         state.mediaDir = folder.CorePath() + "\\docs";
-        state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
     }
-    ~MediaStoreTest() override { unsetenv("SOURCE_DATE_EPOCH"); }
 
     void AddMedia(std::string_view name, std::string_view bytes) {
         WriteFile(folder.path() / "docs" / HostName(name), bytes);
     }
-    std::string Store() {
-        state.mediaStoreFile->Close();
-        return ReadFile(folder.AllFile("other.dat"));
-    }
-
-    WorkingFolder folder;
-    RecordingUserInterface ui;
-    StepState state;
 };
 
 TEST_F(MediaStoreTest, ScrambledTypesScrambleTitleAndBytesAtTheRecordOffset) {
@@ -67,9 +41,9 @@ TEST_F(MediaStoreTest, ScrambledTypesScrambleTitleAndBytesAtTheRecordOffset) {
     std::uint32_t third = MediaStorePosition(state);
     PackDocumentMedia(state, "empty.mp3");
 
-    EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "\x89PNG picture", true) +
-                           ExpectedRecord(14, second, "a.b", "ID3 sound", true) +
-                           ExpectedRecord(14, third, "empty", "", true));
+    EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "\x89PNG picture", EncodeVoiceData) +
+                           ExpectedRecord(14, second, "a.b", "ID3 sound", EncodeVoiceData) +
+                           ExpectedRecord(14, third, "empty", "", EncodeVoiceData));
     EXPECT_EQ(state.recordLen, 6u);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -80,13 +54,13 @@ TEST_F(MediaStoreTest, PlainTypesAreStoredByteForByteAfterTheTitle) {
     AddMedia("table.wtb", "wtb");
     PackDocumentMedia(state, "lab.dms");
     PackDocumentMedia(state, "table.wtb");
-    EXPECT_EQ(Store(), ExpectedRecord(3, 0, "lab", binary, false) + ExpectedRecord(20, 17, "table", "wtb", false));
+    EXPECT_EQ(Store(), ExpectedRecord(3, 0, "lab", binary) + ExpectedRecord(20, 17, "table", "wtb"));
 }
 
 TEST_F(MediaStoreTest, NameWithoutExtensionGivesTypeZeroAndTheMessage) {
     AddMedia("readme", "plain");
     PackDocumentMedia(state, "readme");
-    EXPECT_EQ(Store(), ExpectedRecord(0, 0, "readme", "plain", false));
+    EXPECT_EQ(Store(), ExpectedRecord(0, 0, "readme", "plain"));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + DisplayPath(state.mediaDir) + "/readme\" 文件 !"});
 }
 
@@ -102,7 +76,7 @@ TEST_F(MediaStoreTest, FlashRecordEndsWhereItsEntrysBodyEnds) {
     std::uint32_t length = 5 + 10240 + 70000;  // title, NUL, entry
     EXPECT_EQ(store.substr(0, 11), "\x04" + LittleEndian32(length) + std::string("anim\0", 5) + "z");
     EXPECT_EQ(next, 5 + length);
-    EXPECT_EQ(store.substr(next), ExpectedRecord(16, next, "next", "[00:01]", true));
+    EXPECT_EQ(store.substr(next), ExpectedRecord(16, next, "next", "[00:01]", EncodeVoiceData));
 
     std::string entry = store.substr(10, 10240 + 70000);
     RandomBlock block;
@@ -119,8 +93,8 @@ TEST_F(MediaStoreTest, UnreadableFileLeavesAWholeRecord) {
     AddMedia("there.gif", "GIF");
     PackDocumentMedia(state, "there.gif");
 
-    EXPECT_EQ(Store(), ExpectedRecord(14, 0, "missing", "", true) + ExpectedRecord(13, 13, "missing", "", false) +
-                           ExpectedRecord(1, next, "there", "GIF", true));
+    EXPECT_EQ(Store(), ExpectedRecord(14, 0, "missing", "", EncodeVoiceData) + ExpectedRecord(13, 13, "missing", "") +
+                           ExpectedRecord(1, next, "there", "GIF", EncodeVoiceData));
     EXPECT_EQ(next, 26u);
     ASSERT_EQ(ui.messages.size(), 4u);
     EXPECT_TRUE(ui.messages[0].starts_with("not open "));
@@ -130,7 +104,7 @@ TEST_F(MediaStoreTest, UnreadableFileLeavesAWholeRecord) {
 TEST_F(MediaStoreTest, OverlongPathIsRefusedAndStillLeavesAWholeRecord) {
     std::string name = std::string(600, 'x') + ".jpg";
     PackDocumentMedia(state, name);
-    EXPECT_EQ(Store(), ExpectedRecord(2, 0, std::string(600, 'x'), "", true));
+    EXPECT_EQ(Store(), ExpectedRecord(2, 0, std::string(600, 'x'), "", EncodeVoiceData));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[0].starts_with(" the path is too long! "));
     EXPECT_EQ(ui.messages[1], "打开文件失败!");
@@ -149,8 +123,8 @@ TEST_F(MediaStoreTest, EachOperationReadsItsOwnPath) {
     std::uint32_t fourth = MediaStorePosition(state);
     PackFigureMedia(state, "fig");
 
-    EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "c", true) + ExpectedRecord(2, 12, "pic", "p", true) +
-                           ExpectedRecord(18, third, "fig", "f", true) + ExpectedRecord(0, fourth, "fig", "", false));
+    EXPECT_EQ(Store(), ExpectedRecord(17, 0, "cover", "c", EncodeVoiceData) + ExpectedRecord(2, 12, "pic", "p", EncodeVoiceData) +
+                           ExpectedRecord(18, third, "fig", "f", EncodeVoiceData) + ExpectedRecord(0, fourth, "fig", ""));
     std::string figurePath = DisplayPath(state.mediaDir) + "/图形计算/fig";
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0], "找不到\"" + figurePath + "\" 文件!");
@@ -159,7 +133,7 @@ TEST_F(MediaStoreTest, EachOperationReadsItsOwnPath) {
 TEST_F(MediaStoreTest, CoverWithoutKnownExtensionNamesMediaFolderAndPath) {
     WriteFile(folder.path() / "cover", "c");
     PackMediaFile(state, folder.CorePath() + "\\cover");
-    EXPECT_EQ(Store(), ExpectedRecord(0, 0, "cover", "c", false));
+    EXPECT_EQ(Store(), ExpectedRecord(0, 0, "cover", "c"));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + DisplayPath(state.mediaDir) + "/" +
                                                     DisplayPath(folder.CorePath()) + "/cover\" 文件 !"});
 }
@@ -192,7 +166,7 @@ TEST_F(MediaStoreTest, TitlesWithATrailByte0x5CAreWhole) {
 
     std::string store = Store();
     EXPECT_EQ(store.substr(0, 5), "\x01" + LittleEndian32(14));  // 禱告 is 4 bytes: L = 4 + 1 + 9
-    EXPECT_EQ(store, ExpectedRecord(1, 0, "禱告", "GIF89a+++", true) + ExpectedRecord(18, figure, "祈禱", "BM", true));
+    EXPECT_EQ(store, ExpectedRecord(1, 0, "禱告", "GIF89a+++", EncodeVoiceData) + ExpectedRecord(18, figure, "祈禱", "BM", EncodeVoiceData));
     EXPECT_TRUE(ui.messages.empty());
 }
 
