@@ -1,8 +1,9 @@
 // libFuzzer target of the document formatter. The first byte of an input
-// chooses the heading the catalogue walk writes before each document (a
-// branch, a heading left open for an exam paper, or the leaf of a question
-// set; level 1 or 2); the rest is the document, and a NUL in it starts a
-// second document, formatted after the first with the state carried over.
+// chooses the heading the catalogue walk writes before each document (bits
+// 0-1: a branch, a heading left open for an exam paper, or the leaf of a
+// question set; bit 2: level 2 rather than 1); the rest is the document,
+// and a NUL in it starts a second document, formatted after the first with
+// the state carried over.
 // After the documents the numbering rule must hold and "other.dat" must be
 // whole records back to back; any fault aborts.
 #include "document_formatter.h"
@@ -50,7 +51,7 @@ void WriteHeading(StepState& step, std::uint8_t choice) {
     step.headingLevel = 1 + ((choice >> 2) & 1);
     step.entryLevel = step.headingLevel + 1;
     OpenMenuLine(step, step.headingLevel, "标题");
-    switch (choice % 3) {
+    switch (choice & 3) {
         case 0:
             CloseMenuLine(step);
             break;
