@@ -15,7 +15,8 @@ bool CopyRest(InputFile& file, OutputFile& out) {
 
 void RemoveFile(std::string_view path) {
     std::error_code ignored;
-    std::filesystem::remove(HostPath(path), ignored);
+    std::string hostPath = HostPath(path);
+    if (!std::filesystem::is_directory(hostPath, ignored)) std::filesystem::remove(hostPath, ignored);
 }
 
 bool ReplaceFile(UserInterface& ui, std::string_view written, std::string_view path) {

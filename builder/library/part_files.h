@@ -15,7 +15,7 @@ namespace quendra {
 // read yet; false, after "not open %s", when it cannot be read whole.
 bool CopyRest(InputFile& file, OutputFile& out);
 
-// Removes the file if it is there.
+// Removes the file if it is there; a folder of that name stays.
 void RemoveFile(std::string_view path);
 
 // Puts the finished file `written` in the place of `path`; "not create %s"
