@@ -79,7 +79,7 @@ private:
             reportedLargeOffset_ = true;
             app_.ui.ReportFileFailure(LinePrefix(lineIndex) + "的记录超过16MB, 索引放不下 !");
         }
-        output_.index.Write(LittleEndian32(static_cast<std::uint32_t>(offset)).substr(0, 3));
+        output_.index.Write(LittleEndian24(static_cast<std::uint32_t>(offset)));
         output_.addresses.Write(std::to_string(static_cast<std::int32_t>(offset)) + "\r\n");
         output_.compressed.Write(record_);
     }

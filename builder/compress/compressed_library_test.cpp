@@ -1,6 +1,7 @@
 #include "compressed_library.h"
 
 #include "compress_test_support.h"
+#include "decimal_value.h"
 #include "encoder_table.h"
 #include "test_support.h"
 
@@ -17,6 +18,26 @@ using testing::WriteFile;
 
 // The switch-marked line 61 02 C4 E3 02 0A, whose code is 8C 40.
 const std::string kMarkedLine = Bytes({0x61, 0x02, 0xC4, 0xE3, 0x02, 0x0A});
+
+// Number fields, question addresses and literal numbers.
+TEST(DecimalValue, ReadsAsAtoiAndKeepsTheLow32Bits) {
+    const struct {
+        std::string_view text;
+        std::int32_t value;
+    } cases[] = {
+        {"", 0},
+        {"x1", 0},
+        {"-", 0},
+        {" \t\r\v-12x", -12},
+        {"+7", 7},
+        {"007", 7},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MIN},
+        {"4294967297", 1},
+        {"-4294967295", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
+}
 
 class CompressLibraryTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@ namespace quendra {
 
 // The number at the start of the text: leading white space, an optional
 // sign, then digits up to the first other character; 0 when there are none.
-// Too many digits wrap around at 32 bits instead of overflowing.
+// Beyond 32 bits, the low 32 bits of what LeadingNumber reads.
 std::int32_t DecimalValue(std::string_view text);
 
 }  // namespace quendra

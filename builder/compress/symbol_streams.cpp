@@ -69,9 +69,10 @@ StepOutcome OnSplitByteStreams(AppState& app) {
     if (!doubleByteStream) return StepOutcome::kEndedEarly;
     SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "ZhuKu1.txt");
     SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "Ti1.txt");
-    // The table tool opens the streams: they must be complete first.
-    singleByteStream->Close();
-    doubleByteStream->Close();
+    // The table tool opens the streams: they must be complete first, and a
+    // stream cut short by a failed write would give it a wrong code.
+    bool singleByteWritten = singleByteStream->Close();
+    if (!doubleByteStream->Close() || !singleByteWritten) return StepOutcome::kEndedEarly;
     return RunTableBatchFile(app) ? StepOutcome::kCompleted : StepOutcome::kEndedEarly;
 }
 

@@ -119,6 +119,19 @@ TEST_F(SplitStep, StreamThatCannotBeCreatedEndsTheStepBeforeTheBatchFile) {
     EXPECT_EQ(ui.waitDepth, 0);
 }
 
+TEST_F(SplitStep, StreamThatCannotBeWrittenEndsTheStepBeforeTheBatchFile) {
+    fs::create_symlink("/dev/full", folder.AllFile("Byte.txt"));
+    WriteFile(folder.AllFile("ZhuKu1.txt"), "ab" NI "c\n\r\n");
+    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+    WriteBatchFile();
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+
+    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write " + folder.path().string() + "/all/Byte.txt"});
+    EXPECT_EQ(ui.waitDepth, 0);
+}
+
 TEST_F(SplitStep, BatchFileThatFailsEndsTheStepOnTheCommandLine) {
     WriteBatchFile("exit 3\n");
 

@@ -1,5 +1,6 @@
 #include "library_merge.h"
 
+#include "block_source.h"
 #include "book_information.h"
 #include "field_limits.h"
 #include "file_routines.h"
@@ -63,15 +64,14 @@ bool PutField(AppState& app, LibraryDirectory& directory, std::string_view what,
 
 bool MergePart(AppState& app, const MergedFile& file, OutputFile& library, LibraryDirectory& directory) {
     std::uint64_t offset = library.Position();
-    std::optional<BlockReader> part = BlockReader::Open(app.ui, AllFilePath(app.workDir, file.name));
-    if (!part) return false;
-    std::optional<std::uint64_t> size = part->CopyTo(library);
-    if (!size) return false;
-    if (*size == 0 && !file.always) return true;
+    std::optional<InputFile> part = OpenInputFile(app.ui, AllFilePath(app.workDir, file.name));
+    if (!part || !CopyRest(*part, library)) return false;
+    std::uint64_t size = part->Size();
+    if (size == 0 && !file.always) return true;
     return PutField(app, directory, Quoted(file.name) + " 在总库中的偏移", file.field,
                     static_cast<std::int64_t>(offset), file.fieldBytes) &&
            (file.sizeField == 0 || PutField(app, directory, Quoted(file.name) + " 的大小", file.sizeField,
-                                            static_cast<std::int64_t>(*size), 2));
+                                            static_cast<std::int64_t>(size), 2));
 }
 
 bool ReadOffsetText(AppState& app, const MergedFile& file, LibraryDirectory& directory) {
@@ -138,10 +138,13 @@ private:
 std::optional<std::uint64_t> MaxUnpackedLineLength(AppState& app) {
     std::uint64_t longest = 0;
     for (std::string_view name : {"ZhuKu1_unzip.txt", "Ti1_unzip.txt"}) {
-        std::optional<BlockReader> text = BlockReader::Open(app.ui, AllFilePath(app.workDir, name));
+        std::optional<InputFile> text = OpenInputFile(app.ui, AllFilePath(app.workDir, name));
         if (!text) return std::nullopt;
         LongestLine lines;
-        if (!text->ForEachBlock([&lines](std::string_view block) { lines.Take(block); })) return std::nullopt;
+        BlockSource source(*text);
+        ForEachBlock(source,
+                     [&lines](std::span<char> block, std::uint64_t) { lines.Take({block.data(), block.size()}); });
+        if (text->Failed()) return std::nullopt;
         longest = std::max(longest, lines.Longest());
     }
     return longest;

@@ -301,6 +301,9 @@ TEST_F(LibraryMergeTest, NumbersBeyondTheirFieldsRefuseTheBook) {
     EXPECT_EQ(Field(library, 76, 3), 0xFFFFFFu) << "lib.info at the last offset of 24 bits";
     EXPECT_EQ(Field(library, 57, 3), 0xFFFFFFu);
     EXPECT_EQ(Field(library, 112, 4), 0xFFFFFFFFu);
+    // A library of many blocks goes whole into the package, behind its head.
+    EXPECT_EQ(OnAddFileHeader(app), StepOutcome::kCompleted);
+    EXPECT_EQ(ReadFile(SheetFile("quendra_物理八上.qvwl")).substr(kPackageHeadBytes), library);
 }
 
 TEST_F(LibraryMergeTest, PackageNameIsCutBetweenCharactersInTheHead) {

@@ -23,6 +23,9 @@ StepOutcome OnBuildMenuLibrary(AppState& app) {
 }
 
 bool BuildMenuLibrary(AppState& app, std::string_view menuTextName, std::string_view libraryName) {
+    // A build that does not finish must not leave the menu of an earlier
+    // book for the merge to take.
+    RemoveFile(AllFilePath(app.workDir, libraryName));
     std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, menuTextName);
     if (!text) {
         app.ui.ShowMessage("打开文件失败!");
@@ -39,8 +42,6 @@ bool BuildMenuLibrary(AppState& app, std::string_view menuTextName, std::string_
     text.reset();
     if (!tables.refusal.empty()) {
         app.ui.ShowMessage(tables.refusal);
-        // The merge must not take the menu of an earlier build for this one.
-        RemoveFile(AllFilePath(app.workDir, libraryName));
         return false;
     }
     indexFile->Write(tables.index);

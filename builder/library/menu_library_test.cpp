@@ -146,20 +146,34 @@ TEST(MenuTables, NineLevelsDeepWithAnEmptyBranchAtTheBottom) {
     EXPECT_EQ(tree.back(), "8 +x");
 }
 
+// None of them leaves the menu library of an earlier book for the merge.
 TEST_F(MenuLibraryTest, FilesThatCannotBeReadOrCreatedEndTheStepAfterTheirMessages) {
     std::string all = DisplayPath(folder.CorePath() + "\\all\\");
+    WriteFile(folder.AllFile("menu.bin"), "an earlier book's menu");
     EXPECT_EQ(OnBuildMenuLibrary(app), StepOutcome::kEndedEarly);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + all + "Menu.txt", "打开文件失败!", "OK!"}));
+    EXPECT_FALSE(std::filesystem::exists(folder.AllFile("menu.bin")));
 
     for (std::string_view blocked : {"Menu.Ind", "Menu.dat", "menu.bin"}) {
         ui.messages.clear();
+        if (blocked != "menu.bin") WriteFile(folder.AllFile("menu.bin"), "an earlier book's menu");
         std::filesystem::create_directory(folder.AllFile(blocked));
         EXPECT_EQ(Run("1\ta\t@\t0\r\n"), StepOutcome::kEndedEarly) << blocked;
         EXPECT_EQ(ui.messages,
                   (std::vector<std::string>{"not create " + all + std::string(blocked), "新建文件失败!", "OK!"}));
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder.AllFile("menu.bin"))) << blocked;
         std::filesystem::remove(folder.AllFile(blocked));
     }
     EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(MenuLibraryTest, TablesThatCannotBeWrittenLeaveNoMenuLibrary) {
+    WriteFile(folder.AllFile("menu.bin"), "an earlier book's menu");
+    std::filesystem::create_symlink("/dev/full", folder.AllFile("Menu.dat"));
+    EXPECT_EQ(Run("1\ta\t@\t0\r\n"), StepOutcome::kEndedEarly);
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{"not write " + DisplayPath(AllFilePath(app.workDir, "Menu.dat")), "OK!"}));
+    EXPECT_FALSE(std::filesystem::exists(folder.AllFile("menu.bin")));
 }
 
 TEST_F(MenuLibraryTest, TextBeyondTheFieldsOfTheTablesIsRefusedAndLeavesNoMenuLibrary) {

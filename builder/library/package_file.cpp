@@ -33,20 +33,27 @@ std::int64_t BookNumberField(std::int64_t number) {
     return number < 0 && number >= INT32_MIN ? number + (std::int64_t{1} << 32) : number;
 }
 
-// The library to be packed, once it is known to begin with a library head
-// and to fit the head's size field.
-std::optional<BlockReader> OpenLibrary(AppState& app) {
+// The library to be packed, with its head already read.
+struct LibraryToPack {
+    InputFile file;
+    std::string head;
+};
+
+// The library, once it is known to begin with a library head and to fit
+// the head's size field.
+std::optional<LibraryToPack> OpenLibrary(AppState& app) {
     std::string path = AllFilePath(app.workDir, "lib.bin");
-    std::optional<BlockReader> library = BlockReader::Open(app.ui, path);
-    if (!library) return std::nullopt;
-    std::optional<std::string> start = library->ReadStart(kLibraryHeadBytes);
-    if (!start) return std::nullopt;
-    if (library->Size() < kLibraryPartsStart || !BeginsWithLibraryHead(*start)) {
+    std::optional<InputFile> file = OpenInputFile(app.ui, path);
+    if (!file) return std::nullopt;
+    std::string head(kLibraryHeadBytes, '\0');
+    head.resize(file->Read(head));
+    if (file->Failed()) return std::nullopt;
+    if (file->Size() < kLibraryPartsStart || !BeginsWithLibraryHead(head)) {
         app.ui.ShowMessage("\"" + DisplayPath(path) + "\" 没有总库文件头, 请先合总库 !");
         return std::nullopt;
     }
-    if (!FitsField(app.ui, "\"lib.bin\" 的大小", static_cast<std::int64_t>(library->Size()), 4)) return std::nullopt;
-    return library;
+    if (!FitsField(app.ui, "\"lib.bin\" 的大小", static_cast<std::int64_t>(file->Size()), 4)) return std::nullopt;
+    return LibraryToPack{std::move(*file), std::move(head)};
 }
 
 }  // namespace
@@ -102,15 +109,16 @@ StepOutcome OnAddFileHeader(AppState& app) {
         return StepOutcome::kEndedEarly;
     }
     std::string fileName = flag->packageName + std::string(subject->extension);
-    std::optional<BlockReader> library = OpenLibrary(app);
+    std::optional<LibraryToPack> library = OpenLibrary(app);
     if (!library) return StepOutcome::kEndedEarly;
-    std::string head = PackageHead(static_cast<std::uint32_t>(library->Size()), BuildTime(), fileName,
+    std::string head = PackageHead(static_cast<std::uint32_t>(library->file.Size()), BuildTime(), fileName,
                                    static_cast<std::uint32_t>(BookNumberField(flag->bookNumber)));
     WaitCursor waitCursor(app.ui);
     std::optional<OutputFile> package = CreateFileAt(app.ui, SpreadsheetFolder(app.sheetPath) + "\\" + fileName);
     if (!package) return StepOutcome::kEndedEarly;
     package->Write(head);
-    if (!library->CopyTo(*package) || !package->Close()) return StepOutcome::kEndedEarly;
+    package->Write(library->head);
+    if (!CopyRest(library->file, *package) || !package->Close()) return StepOutcome::kEndedEarly;
     waitCursor.End();
     app.ui.ShowMessage("Add File HeadOK");
     return StepOutcome::kCompleted;
