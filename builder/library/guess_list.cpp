@@ -1,5 +1,6 @@
 #include "guess_list.h"
 
+#include "host_path.h"
 #include "little_endian.h"
 #include "text_fields.h"
 
@@ -22,12 +23,12 @@ bool SortsBefore(std::string_view a, std::string_view b) {
 }
 
 // The words of "Guess.txt" that fit a record, in their order there.
-std::vector<std::string_view> WordsThatFit(UserInterface& ui, std::string_view text) {
+std::vector<std::string_view> WordsThatFit(const AppState& app, std::string_view text) {
     std::vector<std::string_view> words = CompleteLines(text);
     for (std::size_t line = 0; line < words.size(); ++line) {
         if (words[line].size() > kMaxWordBytes) {
-            ui.ShowMessage("\"Guess.txt\" line " + std::to_string(line + 1) +
-                           ": a word of more than 65534 bytes is left out of the guess list");
+            app.ui.ShowMessage("\"" + DisplayPath(AllFilePath(app.workDir, "Guess.txt")) + "\" 文件中第" +
+                               std::to_string(line + 1) + "行的词超过65534字节, 没有放入猜词表 !");
         }
     }
     std::erase_if(words, [](std::string_view word) { return word.size() > kMaxWordBytes; });
@@ -39,14 +40,14 @@ std::vector<std::string_view> WordsThatFit(UserInterface& ui, std::string_view t
 void BuildGuessList(AppState& app, OutputFile index, OutputFile list) {
     std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, "Guess.txt");
     if (!text) return;
-    std::vector<std::string_view> words = WordsThatFit(app.ui, text->view());
+    std::vector<std::string_view> words = WordsThatFit(app, text->view());
     std::ranges::stable_sort(words, SortsBefore);
     std::string offsets;
     std::uint32_t count = 0;
     for (std::string_view word : words) {
         if (list.Position() > kMaxRecordOffset) {
-            app.ui.ShowMessage("\"Guess.bin\" reaches 16 MiB: the last " + std::to_string(words.size() - count) +
-                               " words in sorted order are left out of the guess list");
+            app.ui.ShowMessage("\"" + DisplayPath(AllFilePath(app.workDir, "Guess.bin")) + "\" 已达16MB, 排在最后的" +
+                               std::to_string(words.size() - count) + "个词没有放入猜词表 !");
             break;
         }
         offsets += LittleEndian24(static_cast<std::uint32_t>(list.Position()));

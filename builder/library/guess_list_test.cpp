@@ -100,7 +100,8 @@ TEST_F(GuessListTest, AWordTooLongForItsLengthFieldIsLeftOut) {
     std::string longest(65534, 'a');
     Build("b\r\n" + longest + "\r\n" + longest + "a\r\n");
     EXPECT_EQ(ui_.messages,
-              Messages{"\"Guess.txt\" line 3: a word of more than 65534 bytes is left out of the guess list"});
+              Messages{"\"" + DisplayPath(folder_.CorePath() + "\\all\\Guess.txt") +
+                       "\" 文件中第3行的词超过65534字节, 没有放入猜词表 !"});
     EXPECT_EQ(Words(), (std::vector<std::string>{longest, "b"}));
     EXPECT_EQ(ReadU16At(All("Guess.bin"), 0), 65535);
 }
@@ -112,7 +113,7 @@ TEST_F(GuessListTest, RecordsEndWhereTheirOffsetNoLongerFits24Bits) {
     Build(text);
     EXPECT_EQ(
         ui_.messages,
-        Messages{"\"Guess.bin\" reaches 16 MiB: the last 2 words in sorted order are left out of the guess list"});
+        Messages{"\"" + DisplayPath(folder_.CorePath() + "\\all\\Guess.bin") + "\" 已达16MB, 排在最后的2个词没有放入猜词表 !"});
     std::string index = All("Guess.ind");
     ASSERT_EQ(index.size(), 3u + 3 * 280);
     EXPECT_EQ(index.substr(0, 3), LittleEndian24(280));
