@@ -102,7 +102,6 @@ protected:
 
 private:
     CurrentFolder current_{folder_.path()};
-    std::filesystem::path previous_;
 };
 
 TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {
