@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "steps.h"
 #include "test_support.h"
 #include "text_encoding.h"
 
@@ -79,6 +80,15 @@ TEST(CommandLine, UsageListsEveryStepByCaptionAndName) {
     std::string usage = UsageText();
     EXPECT_NE(usage.find("docs"), std::string::npos);
     EXPECT_NE(usage.find(reinterpret_cast<const char*>(u8"Word转文本")), std::string::npos);
+    // One line per step in the table's order, its name, then its caption.
+    std::size_t from = 0;
+    for (const StepInfo& step : Steps()) {
+        std::size_t name = usage.find("\n  " + std::string(step.asciiName) + " ", from);
+        ASSERT_NE(name, std::string::npos) << step.asciiName;
+        from = usage.find('\n', name + 1);
+        EXPECT_NE(usage.substr(name, from - name).find(GbkToUtf8(step.caption)), std::string::npos) << step.asciiName;
+    }
+    EXPECT_NE(usage.find("\n  all ", from), std::string::npos) << "after the steps";
 }
 
 // Runs the command line with a scratch folder as the current folder, the
@@ -102,7 +112,6 @@ protected:
 
 private:
     CurrentFolder current_{folder_.path()};
-    std::filesystem::path previous_;
 };
 
 TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {

@@ -46,14 +46,8 @@ std::string EntryMedia(std::string_view entry) {
 
 }  // namespace
 
-std::uint32_t NumberAt(std::string_view bytes, std::size_t offset, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value |= std::uint32_t{ReadU8At(bytes, offset + i)} << (8 * i);
-    return value;
-}
-
 std::string_view PartAt(std::string_view library, std::size_t field, std::size_t width, std::size_t size) {
-    std::size_t offset = NumberAt(library, field, width);
+    std::size_t offset = ReadLittleEndianAt(library, field, width);
     return offset > library.size() ? std::string_view() : library.substr(offset, size);
 }
 

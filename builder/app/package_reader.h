@@ -14,9 +14,6 @@ namespace quendra::testing {
 
 inline constexpr std::size_t kPackageHeadSize = 64;
 
-// The little-endian number of `width` bytes at `offset`.
-std::uint32_t NumberAt(std::string_view bytes, std::size_t offset, std::size_t width);
-
 // The bytes that a directory field of the library names: `size` bytes from
 // the offset stored in the field.
 std::string_view PartAt(std::string_view library, std::size_t field, std::size_t width, std::size_t size);

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -28,7 +27,6 @@ namespace fs = std::filesystem;
 using testing::CodedRecordAt;
 using testing::DecodeTwoCodes;
 using testing::HostName;
-using testing::NumberAt;
 using testing::ReadFile;
 using testing::ReadMediaRecord;
 
@@ -68,12 +66,6 @@ struct Text {
     std::vector<std::string_view> lines;
 };
 
-std::int64_t Number(std::string_view text) {
-    std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 class WholeBook : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -106,12 +98,12 @@ TEST_F(WholeBook, PackageHeadDescribesTheBook) {
     std::string head = package.substr(0, testing::kPackageHeadSize);
     EXPECT_EQ(head.substr(0, 4), ".bin");
     EXPECT_EQ(head.substr(8, 4), "V2.1");
-    EXPECT_EQ(NumberAt(head, 12, 4), package.size() - testing::kPackageHeadSize);
-    EXPECT_EQ(NumberAt(head, 16, 2), 64u);
+    EXPECT_EQ(ReadLittleEndianAt(head, 12, 4), package.size() - testing::kPackageHeadSize);
+    EXPECT_EQ(ReadLittleEndianAt(head, 16, 2), 64u);
     EXPECT_EQ(head.substr(18, 13), std::string("202311142213\0", 13));
     EXPECT_EQ(head[34], 1);
     EXPECT_EQ(head.substr(38, 22), std::string(kPackageName.substr(0, 22)));
-    EXPECT_EQ(NumberAt(head, 60, 4), 20261u);
+    EXPECT_EQ(ReadLittleEndianAt(head, 60, 4), 20261u);
     EXPECT_EQ(package.substr(testing::kPackageHeadSize), All("lib.bin"));
 }
 
@@ -141,23 +133,23 @@ TEST_F(WholeBook, DirectoryNamesEveryPartAndTheSettings) {
         total += bytes.size();
     }
     EXPECT_EQ(library.size(), total);
-    EXPECT_EQ(NumberAt(library, 35, 2), All("hfmbyte.bin").size());
-    EXPECT_EQ(NumberAt(library, 40, 2), All("hfmword.bin").size());
-    EXPECT_EQ(NumberAt(library, 57, 3), 0u) << "the cover is the first record";
-    EXPECT_EQ(std::to_string(NumberAt(library, 112, 4)), All("ShiYan.dat"));
+    EXPECT_EQ(ReadLittleEndianAt(library, 35, 2), All("hfmbyte.bin").size());
+    EXPECT_EQ(ReadLittleEndianAt(library, 40, 2), All("hfmword.bin").size());
+    EXPECT_EQ(ReadLittleEndianAt(library, 57, 3), 0u) << "the cover is the first record";
+    EXPECT_EQ(std::to_string(ReadLittleEndianAt(library, 112, 4)), All("ShiYan.dat"));
 
     std::size_t longest = 0;
     for (std::string_view text : {"ZhuKu1_unzip.txt", "Ti1_unzip.txt"}) {
         Text lines = AllText(text);
         for (std::string_view line : lines.lines) longest = std::max(longest, line.size());
     }
-    EXPECT_EQ(NumberAt(library, 63, 4), longest);
+    EXPECT_EQ(ReadLittleEndianAt(library, 63, 4), longest);
 }
 
 TEST_F(WholeBook, MenuTreeIsMenuTxtLineByLine) {
     std::string menu = All("menu.bin");
     ASSERT_GE(menu.size(), 8u);
-    std::uint32_t titlesAt = NumberAt(menu, 4, 4);
+    std::uint32_t titlesAt = ReadLittleEndianAt(menu, 4, 4);
     testing::MenuReading reading = testing::ReadMenuTables(std::string_view(menu).substr(8, titlesAt - 8),
                                                            std::string_view(menu).substr(titlesAt));
     ASSERT_EQ(reading.fault, "");
@@ -176,7 +168,7 @@ TEST_F(WholeBook, MenuTreeIsMenuTxtLineByLine) {
         EXPECT_EQ(node.type, fields[2][0]) << "line " << k;
         EXPECT_EQ(node.branch, fields[3].empty()) << "line " << k;
         if (!node.branch) {
-            EXPECT_EQ(node.value, Number(fields[3])) << "line " << k;
+            EXPECT_EQ(node.value, LeadingNumber(fields[3])) << "line " << k;
         }
     }
 }
@@ -218,11 +210,11 @@ TEST_F(WholeBookRecords, EveryTextAndQuestionRecordDecodesToItsLine) {
     ASSERT_EQ(addressLines.size(), questionLines.size());
 
     for (std::size_t v = 0; v < questionLines.size(); ++v) {
-        ExpectDecodesTo(CodedRecordAt(questions_, static_cast<std::uint32_t>(Number(addressLines[v]))),
+        ExpectDecodesTo(CodedRecordAt(questions_, static_cast<std::uint32_t>(LeadingNumber(addressLines[v]))),
                         questionLines[v], "question " + std::to_string(v));
     }
     for (std::size_t k = 0; k < mainLines.size(); ++k) {
-        std::uint32_t offset = NumberAt(mainIndex, 3 * k, 3);
+        std::uint32_t offset = ReadLittleEndianAt(mainIndex, 3 * k, 3);
         std::vector<std::string_view> fields = SplitFields(libraryLines[k], '\t');
         std::string what = "record " + std::to_string(k) + ": " + GbkToUtf8(libraryLines[k]);
         switch (fields[0][0]) {
@@ -230,22 +222,25 @@ TEST_F(WholeBookRecords, EveryTextAndQuestionRecordDecodesToItsLine) {
                 ExpectDecodesTo(CodedRecordAt(mainZip, offset), mainLines[k].substr(2), what);
                 break;
             case '3':
-                ASSERT_EQ(NumberAt(mainZip, offset, 2), fields.size() - 1) << what;
+                ASSERT_EQ(ReadLittleEndianAt(mainZip, offset, 2), fields.size() - 1) << what;
                 for (std::size_t f = 1; f < fields.size(); ++f) {
-                    std::size_t v = static_cast<std::size_t>(Number(fields[f]));
+                    std::size_t v = static_cast<std::size_t>(LeadingNumber(fields[f]));
                     ASSERT_LT(v, addressLines.size()) << what;
-                    EXPECT_EQ(NumberAt(mainZip, offset + 2 + 4 * (f - 1), 4), Number(addressLines[v])) << what;
+                    EXPECT_EQ(ReadLittleEndianAt(mainZip, offset + 2 + 4 * (f - 1), 4),
+                              LeadingNumber(addressLines[v]))
+                        << what;
                 }
                 break;
             case '5':
-                EXPECT_EQ(NumberAt(mainZip, offset, 4), Number(fields[1])) << what;
-                EXPECT_EQ(NumberAt(mainZip, offset + 4, 4), Number(fields[2])) << what;
+                EXPECT_EQ(ReadLittleEndianAt(mainZip, offset, 4), LeadingNumber(fields[1])) << what;
+                EXPECT_EQ(ReadLittleEndianAt(mainZip, offset + 4, 4), LeadingNumber(fields[2])) << what;
                 break;
             default: {  // 2 and 4: the numbers, counted whole or in pairs
                 std::size_t count = fields.size() - 1;
-                EXPECT_EQ(NumberAt(mainZip, offset, 2), fields[0][0] == '4' ? count / 2 : count) << what;
+                EXPECT_EQ(ReadLittleEndianAt(mainZip, offset, 2), fields[0][0] == '4' ? count / 2 : count) << what;
                 for (std::size_t f = 1; f < fields.size(); ++f) {
-                    EXPECT_EQ(NumberAt(mainZip, offset + 2 + 4 * (f - 1), 4), Number(fields[f])) << what;
+                    EXPECT_EQ(ReadLittleEndianAt(mainZip, offset + 2 + 4 * (f - 1), 4), LeadingNumber(fields[f]))
+                        << what;
                 }
             }
         }
@@ -304,7 +299,7 @@ TEST_F(WholeBookRecords, WordBankAndGuessListHoldTheVocabulary) {
     std::string pictures = All("gif.dat");
     Text wordText = AllText("词汇.txt");
     const std::vector<std::string_view>& words = wordText.lines;
-    ASSERT_EQ(NumberAt(index, 0, 4), words.size());
+    ASSERT_EQ(ReadLittleEndianAt(index, 0, 4), words.size());
     auto files = BookFiles(Folder() / "book" / HostName("词汇"));
     auto expectMedia = [&](const std::string& store, std::int32_t offset, std::string_view name,
                            const std::string& extension) {
@@ -319,7 +314,7 @@ TEST_F(WholeBookRecords, WordBankAndGuessListHoldTheVocabulary) {
     };
     for (std::size_t k = 0; k < words.size(); ++k) {
         std::optional<testing::WordBankEntry> entry =
-            testing::ReadWordBankEntry(wordBank, NumberAt(index, 4 + 4 * k, 4));
+            testing::ReadWordBankEntry(wordBank, ReadLittleEndianAt(index, 4 + 4 * k, 4));
         ASSERT_TRUE(entry) << k;
         std::vector<std::string_view> fields = SplitFields(words[k], '\t');
         // From the fifth field (column C) to the line's end, TABs kept.
@@ -332,11 +327,13 @@ TEST_F(WholeBookRecords, WordBankAndGuessListHoldTheVocabulary) {
     std::string guessIndex = All("Guess.ind");
     std::string guesses = All("Guess.bin");
     std::vector<std::string> stored;
-    for (std::size_t k = 0; k < NumberAt(guessIndex, 0, 3); ++k) {
-        std::uint32_t offset = NumberAt(guessIndex, 3 + 3 * k, 3);
-        std::uint32_t length = NumberAt(guesses, offset, 2);
-        ASSERT_EQ(guesses[offset + 2 + length - 1], '\0');
-        stored.emplace_back(guesses.substr(offset + 2, length - 1));
+    for (std::size_t k = 0; k < ReadLittleEndianAt(guessIndex, 0, 3); ++k) {
+        std::uint32_t offset = ReadLittleEndianAt(guessIndex, 3 + 3 * k, 3);
+        ASSERT_LE(offset + 2u, guesses.size()) << k;
+        std::uint32_t length = ReadLittleEndianAt(guesses, offset, 2);
+        std::string_view word = std::string_view(guesses).substr(offset + 2, length);
+        ASSERT_TRUE(length > 0 && word.size() == length && word.back() == '\0') << k;
+        stored.emplace_back(word.substr(0, length - 1));
     }
     EXPECT_EQ(stored, (std::vector<std::string>{"Apple", "apple", "negative", "positive"}));
 }

@@ -1,6 +1,6 @@
 #include "gbk_path.h"
 
-#include <algorithm>
+#include "text_fields.h"
 
 namespace quendra {
 namespace {
@@ -36,9 +36,7 @@ std::string_view WithoutExtension(std::string_view name) {
 
 bool HasExtension(std::string_view name, std::string_view extension) {
     std::size_t dot = FindLastCharacter(name, '.');
-    if (dot == std::string_view::npos) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(name.substr(dot), extension, {}, lower, lower);
+    return dot != std::string_view::npos && EqualIgnoringAsciiCase(name.substr(dot), extension);
 }
 
 std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes) {

@@ -17,7 +17,6 @@ namespace quendra {
 namespace {
 
 constexpr uint16_t kRc4Encryption = 0x0001;  // FILEPASS wEncryptionType; 0 is XOR obfuscation
-constexpr size_t kRecordHeaderBytes = 4;
 constexpr size_t kSheetOffsetBytes = 4;  // BOUNDSHEET's lbPlyPos
 constexpr size_t kBlockBytes = 1024;     // the key changes with every block of the stream
 
@@ -34,14 +33,13 @@ bool StaysPlain(uint16_t type) {
     return std::ranges::find(kPlainRecords, type) != kPlainRecords.end();
 }
 
-// The offset of the FILEPASS record among the globals' records, if any.
-std::optional<size_t> FindFilePass(std::string_view stream) {
-    for (size_t offset = 0; offset + kRecordHeaderBytes <= stream.size();) {
-        uint16_t type = ReadU16At(stream, offset);
-        size_t next = offset + kRecordHeaderBytes + ReadU16At(stream, offset + 2);
-        if ((offset == 0 && type != biff::kBof) || type == biff::kEof || next > stream.size()) break;
-        if (type == biff::kFilePass) return offset;
-        offset = next;
+// The FILEPASS record among the globals' records, if any.
+std::optional<BiffRecord> FindFilePass(std::string_view stream) {
+    BiffRecordReader records(stream, 0);
+    BiffRecord record;
+    if (!records.Next(record) || record.type != biff::kBof) return std::nullopt;
+    while (records.Next(record) && record.type != biff::kEof) {
+        if (record.type == biff::kFilePass) return record;
     }
     return std::nullopt;
 }
@@ -80,28 +78,27 @@ private:
     size_t block_ = SIZE_MAX;
 };
 
-// Every record from `offset` to the stream's end; a record that runs past
-// the end is left for the reader to refuse.
+// Every record from `offset` to the stream's end. Record headers stay plain,
+// so the walk reads them while the data behind it changes; a record that
+// runs past the end is left for the reader to refuse.
 void DecryptRecordsFrom(std::string& stream, size_t offset, const Rc4PasswordKeys& keys) {
     StreamDecrypter decrypter(stream, keys);
-    while (offset + kRecordHeaderBytes <= stream.size()) {
-        uint16_t type = ReadU16At(stream, offset);
-        size_t dataBegin = offset + kRecordHeaderBytes;
-        size_t dataEnd = dataBegin + ReadU16At(stream, offset + 2);
-        size_t end = std::min(dataEnd, stream.size());
-        size_t begin = type == biff::kBoundSheet ? std::min(dataBegin + kSheetOffsetBytes, end) : dataBegin;
-        if (!StaysPlain(type)) decrypter.Decrypt(begin, end);
-        offset = dataEnd;
+    BiffRecordReader records(stream, offset);
+    for (BiffRecord record; records.Next(record);) {
+        if (StaysPlain(record.type)) continue;
+        size_t begin = static_cast<size_t>(record.data.data() - stream.data());
+        size_t end = begin + record.data.size();
+        if (record.type == biff::kBoundSheet) begin = std::min(begin + kSheetOffsetBytes, end);
+        decrypter.Decrypt(begin, end);
     }
 }
 
 }  // namespace
 
 StreamProtection DecryptWithDefaultPassword(std::string& stream) {
-    std::optional<size_t> filePass = FindFilePass(stream);
+    std::optional<BiffRecord> filePass = FindFilePass(stream);
     if (!filePass) return StreamProtection::kNone;
-    std::string_view data =
-        std::string_view(stream).substr(*filePass + kRecordHeaderBytes, ReadU16At(stream, *filePass + 2));
+    std::string_view data = filePass->data;
     if (data.size() < 2) return StreamProtection::kDamaged;
     if (ReadU16At(data, 0) != kRc4Encryption) return StreamProtection::kPasswordNeeded;
     Rc4PasswordKeys::HeaderProblem problem;
@@ -112,7 +109,7 @@ StreamProtection DecryptWithDefaultPassword(std::string& stream) {
     }
     if (!keys->UsePassword(DefaultPassword())) return StreamProtection::kPasswordNeeded;
 
-    DecryptRecordsFrom(stream, *filePass + kRecordHeaderBytes + data.size(), *keys);
+    DecryptRecordsFrom(stream, static_cast<size_t>(data.data() + data.size() - stream.data()), *keys);
     return StreamProtection::kDecrypted;
 }
 

@@ -26,6 +26,14 @@ inline uint64_t ReadU64At(std::string_view bytes, size_t offset) {
     return static_cast<uint64_t>(ReadU32At(bytes, offset)) | static_cast<uint64_t>(ReadU32At(bytes, offset + 4)) << 32;
 }
 
+// The number in the `width` bytes (at most 4) at bytes[offset...], for
+// fields of 16, 24 or 32 bits alike.
+inline uint32_t ReadLittleEndianAt(std::string_view bytes, size_t offset, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) value |= static_cast<uint32_t>(ReadU8At(bytes, offset + i)) << (8 * i);
+    return value;
+}
+
 inline double ReadDoubleAt(std::string_view bytes, size_t offset) {
     uint64_t bits = ReadU64At(bytes, offset);
     double value;
