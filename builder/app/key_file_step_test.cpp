@@ -45,16 +45,22 @@ TEST_F(KeyFileStepTest, RebuildsTheKeyOfTheEntryAtTheGivenOffset) {
 TEST_F(KeyFileStepTest, APackageWithoutTheEntryEndsTheStepEarly) {
     testing::WriteFile(folder.path() / "short.qvsx", std::string(kEntryBodyOffset - 1, 'x'));
     testing::WriteFile(folder.path() / "whole.qvsx", std::string(kEntryBodyOffset, 'x'));
-    const std::vector<std::string> cases[] = {
-        {{"test", "--package", "missing.qvsx"}},
-        {{"test", "--package", "short.qvsx"}},                         // one byte short of the random block
-        {{"test", "--package", "whole.qvsx", "--entry-offset", "1"}},  // the block runs past the end
-        {{"test", "--package", "all"}},                                 // a folder, not a package
+    struct Case {
+        std::vector<std::string> args;
+        std::string why;  // the message before the step's own, after the package's path
     };
-    for (const std::vector<std::string>& args : cases) {
+    const Case cases[] = {
+        {{"test", "--package", "missing.qvsx"}, ""},
+        {{"test", "--package", "short.qvsx"}, "\" 在偏移0处没有完整的加密条目 !"},  // one byte short of the block
+        {{"test", "--package", "whole.qvsx", "--entry-offset", "1"}, "\" 在偏移1处没有完整的加密条目 !"},
+        {{"test", "--package", "all"}, "\" 在偏移0处没有完整的加密条目 !"},  // a folder, not a package
+    };
+    for (const auto& [args, why] : cases) {
         ui.messages.clear();
         EXPECT_EQ(RunCommandLine(args, ui), kExitEndedEarly) << args[2];
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"Add File HeadOK"}) << args[2];
+        std::string path = DisplayPath(folder.CorePath() + "\\" + args[2]);
+        std::string reason = why.empty() ? "not open " + path : "\"" + path + why;
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{reason, "Add File HeadOK"})) << args[2];
         EXPECT_FALSE(std::filesystem::exists(folder.AllFile("a.key"))) << args[2];
     }
     EXPECT_EQ(RunCommandLine({"test", "--package", "whole.qvsx"}, ui), kExitCompleted);

@@ -92,11 +92,17 @@ std::int32_t RebuildKeyFile(UserInterface& ui, std::string_view workDir, std::st
                             std::uint32_t entryOffset, KeyStream& keyStream) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> package(std::fopen(HostPath(packagePath).c_str(), "rb"),
                                                             std::fclose);
-    if (!package) return -1;
+    if (!package) {
+        ui.ReportFileFailure("not open " + DisplayPath(packagePath));
+        return -1;
+    }
     RandomBlock block;
     long blockOffset = static_cast<long>(entryOffset) + static_cast<long>(kEntryHeadSize);
     if (std::fseek(package.get(), blockOffset, SEEK_SET) != 0 ||
         std::fread(block.data(), 1, block.size(), package.get()) != block.size()) {
+        // Say why no key came out; the step's own message follows whatever happened.
+        ui.ShowMessage("\"" + DisplayPath(packagePath) + "\" 在偏移" + std::to_string(entryOffset) +
+                       "处没有完整的加密条目 !");
         return -1;
     }
     package.reset();

@@ -1,5 +1,6 @@
 #include "scrambled_entry.h"
 
+#include "host_path.h"
 #include "test_support.h"
 
 #include <cstdlib>
@@ -128,7 +129,9 @@ TEST_F(ScrambledEntryTest, RebuildKeyFileWithoutAWholeRandomBlockWritesNothing) 
     EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\none.qvsx", 0, keyStream), -1);
     EXPECT_EQ(RebuildKeyFile(ui, state.workDir, folder.CorePath() + "\\short.qvsx", 0, keyStream), -1);
     EXPECT_FALSE(std::filesystem::exists(folder.AllFile("a.key")));
-    EXPECT_TRUE(ui.messages.empty());
+    std::string folderPath = DisplayPath(folder.CorePath());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + folderPath + "/none.qvsx",
+                                                     "\"" + folderPath + "/short.qvsx\" 在偏移0处没有完整的加密条目 !"}));
 }
 
 }  // namespace
