@@ -27,7 +27,8 @@ struct AppState {
         : ui(userInterface), workDir(std::move(workingFolder)) {}
 
     UserInterface& ui;
-    std::string workDir;     // GBK, '\' separators, taken once at start-up
+    // Paths in the core's form: GBK, GB18030 for a character GBK lacks, '\'.
+    std::string workDir;     // taken once at start-up
     std::string sheetPath;   // the catalogue workbook path field
     std::string coverPath;   // the cover picture path field
     std::uint8_t aidType = kAidGuide;

@@ -1,6 +1,6 @@
 // Reading whole files, reading files in blocks and creating output files,
 // with the messages that every step shows when that fails. Paths are the
-// core's (GBK, '\'). Every failure goes through
+// core's (GBK, GB18030 for a character GBK lacks; '\'). Every failure goes through
 // UserInterface::ReportFileFailure.
 #pragma once
 
