@@ -16,6 +16,7 @@
 namespace quendra {
 namespace {
 
+using testing::CurrentFolder;
 using testing::HostName;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
@@ -26,20 +27,6 @@ using testing::WriteFile;
 using Messages = std::vector<std::string>;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// Makes a folder the current one, the working folder of the steps, while it lives.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(previous_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
 
 // Copies the committed catalogue workbook to `target`, making its folders.
 void CopyCatalogueWorkbook(const std::filesystem::path& target) {

@@ -19,13 +19,8 @@ using testing::WorkingFolder;
 // The command line works in the current folder, as the dialog does.
 class KeyFileStepTest : public ::testing::Test {
 protected:
-    KeyFileStepTest() : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder.path());
-    }
-    ~KeyFileStepTest() override { std::filesystem::current_path(previous); }
-
-    std::filesystem::path previous;
     WorkingFolder folder;
+    testing::CurrentFolder current{folder.path()};
     RecordingUserInterface ui;
 };
 

@@ -46,6 +46,20 @@ public:
     std::filesystem::path AllFile(std::string_view gbkName) const;
 };
 
+// Makes a folder the current one, the working folder of the steps, while it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(previous_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // GBK literals of the core become host (UTF-8) names for the file system.
 std::filesystem::path HostName(std::string_view gbk);
 
