@@ -199,11 +199,12 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, cons
     app.waitForBatchFile = true;
     BuildProgress progress(stderr, static_cast<int>(invocation.steps.size()));
     for (const StepInfo* step : invocation.steps) {
-        // The dialog goes on after a file that could not be read or written;
-        // without a window the step counts as ended early.
-        int failuresBefore = ui.FileFailures();
+        // The dialog goes on after a file that could not be read or written,
+        // or after something of the book was left out; without a window the
+        // step counts as ended early.
+        int failuresBefore = ui.Failures();
         progress.Begin(*step);
-        bool completed = step->run(app) == StepOutcome::kCompleted && ui.FileFailures() == failuresBefore;
+        bool completed = step->run(app) == StepOutcome::kCompleted && ui.Failures() == failuresBefore;
         progress.End(completed);
         if (!completed) return kExitEndedEarly;
     }

@@ -144,7 +144,7 @@ TEST_F(CommandLineRun, AFailedWriteIsReportedBeforeOKAndGivesOne) {
     EXPECT_EQ(Run({"--sheet", "catalogue.xls", "sheets"}), kExitEndedEarly);
     std::string catalogueText = DisplayPath(folder_.CorePath() + "\\all\\Tovin目录.txt");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + catalogueText, "OK"}));
-    EXPECT_EQ(ui.FileFailures(), 1);
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 // The table tool beside the program (in the build tree) through the

@@ -152,7 +152,7 @@ TEST_F(CompressLibraryTest, IndexOffsetsBeyond24BitsAreReported) {
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], LineMessage("main.txt", (1 << 24) / 4002 + 2, "的记录超过16MB, 索引放不下 !"));
-    EXPECT_EQ(ui.FileFailures(), 1);
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 }  // namespace

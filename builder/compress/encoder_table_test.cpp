@@ -157,7 +157,7 @@ TEST_F(EncoderTableStep, LoadingReportsADamagedTable) {
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], "\"" + folder.path().string() + "/all/hfmbyte.txt\" 压缩码表已损坏 !");
     EXPECT_TRUE(ui.messages[1].starts_with("not open "));
-    EXPECT_EQ(ui.FileFailures(), 2);
+    EXPECT_EQ(ui.Failures(), 2);
 }
 
 }  // namespace

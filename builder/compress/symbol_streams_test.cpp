@@ -145,7 +145,7 @@ TEST_F(SplitStep, MissingBatchFileIsReported) {
 
     EXPECT_EQ(ui.messages.size(), 3u);  // the two sources, then the batch file
     EXPECT_EQ(ui.messages.back(), "not open " + folder.path().string() + "/hfm.bat");
-    EXPECT_EQ(ui.FileFailures(), 3);
+    EXPECT_EQ(ui.Failures(), 3);
 }
 
 TEST_F(SplitStep, TheDialogStartsTheBatchFileAndGoesOn) {

@@ -88,7 +88,7 @@ TEST_F(FileRoutines, FailedWriteIsReportedOnceWhenTheFileCloses) {
     EXPECT_FALSE(file->Close());
     EXPECT_FALSE(file->Close());
     EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
-    EXPECT_EQ(ui.FileFailures(), 1);
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 TEST_F(FileRoutines, FileLeftOpenReportsItsFailedWriteWhenItGoesOutOfScope) {
@@ -106,7 +106,7 @@ TEST_F(FileRoutines, EveryFailureIsCounted) {
     EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), "Menu.txt"));
     EXPECT_FALSE(CreateAllFile(ui, temp.CorePath(), "Menu.txt"));
     EXPECT_TRUE(RefuseLongPath(ui, std::string(kMaxPathBytes + 1, 'p')));
-    EXPECT_EQ(ui.FileFailures(), 3);
+    EXPECT_EQ(ui.Failures(), 3);
 }
 
 TEST_F(FileRoutines, PathOverLimitIsRefusedWithAMessage) {
@@ -158,7 +158,7 @@ TEST_F(FileRoutines, FileThatEndsEarlyIsReportedOnceAndReadsAsNulToItsSize) {
     EXPECT_EQ(file->Read(block), 0u);
     EXPECT_TRUE(file->Failed());
     EXPECT_EQ(ui.messages, std::vector<std::string>{"not open " + DisplayPath(path)});
-    EXPECT_EQ(ui.FileFailures(), 1);
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 }  // namespace

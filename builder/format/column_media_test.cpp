@@ -105,7 +105,7 @@ TEST_F(ColumnMediaTest, LessonWithoutItsSoundKeepsItsPairAndEndsTheCell) {
     EXPECT_EQ(Library(), "\t0\t" + std::to_string(lyricsOffset));
     EXPECT_EQ(Menu(), "");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + Shown("课文", "one.mp3"), "打开文件失败!"}));
-    EXPECT_EQ(ui.FileFailures(), 1);
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 TEST_F(ColumnMediaTest, FlashCellGivesOneEntryPerNameAndEndsTheWalksLine) {

@@ -453,7 +453,7 @@ TEST(FormatText, FailedWriteIsReportedAndTheStepEndsWithoutOK) {
     std::filesystem::create_symlink("/dev/full", book.folder.AllFile("ZhuKu.txt"));
     EXPECT_EQ(book.Run(), StepOutcome::kEndedEarly);
     EXPECT_EQ(book.Shown(), Messages{"not write <wd>/all/ZhuKu.txt"});
-    EXPECT_EQ(book.ui.FileFailures(), 1);
+    EXPECT_EQ(book.ui.Failures(), 1);
     EXPECT_EQ(book.All("Menu.txt"), "1\t第一章\t0\t\r\n2\t名师点拨\tP\t\r\n3\t" + std::string(kVideo) + "0\r\n");
 }
 

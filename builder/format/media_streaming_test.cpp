@@ -115,7 +115,7 @@ TEST_F(MediaStreamingTest, FileTooLongForTheLengthsLeavesItsTitleAlone) {
     std::string shown = DisplayPath(folder.CorePath());
     EXPECT_EQ(ui.messages, (std::vector<std::string>{" the file is too big! " + shown + "/big.avi", "打开文件失败!",
                                                       " the file is too big! " + shown + "/big.mp3", "打开文件失败!"}));
-    EXPECT_EQ(ui.FileFailures(), 2);
+    EXPECT_EQ(ui.Failures(), 2);
     EXPECT_FALSE(std::filesystem::exists(folder.AllFile("big.key")));
 }
 

@@ -17,14 +17,20 @@ public:
     // A file could not be read or written: shows the message and counts the
     // failure. The dialog goes on as the step says; the command line counts
     // a step with a failure as ended early.
-    void ReportFileFailure(std::string_view gbkText) {
-        ++fileFailures_;
-        ShowMessage(gbkText);
-    }
-    int FileFailures() const { return fileFailures_; }
+    void ReportFileFailure(std::string_view gbkText) { CountFailure(gbkText); }
+    // Something the book names was left out of the package, cut or stopped
+    // (rows, a paragraph, a line without code, a folder): counted like a
+    // file failure, so that no cut book is called a success.
+    void ReportLeftOut(std::string_view gbkText) { CountFailure(gbkText); }
+    int Failures() const { return failures_; }
 
 private:
-    int fileFailures_ = 0;
+    void CountFailure(std::string_view gbkText) {
+        ++failures_;
+        ShowMessage(gbkText);
+    }
+
+    int failures_ = 0;
 };
 
 // Prints each message as one UTF-8 line on standard error and goes on.
