@@ -2,14 +2,15 @@
 // working folder of its own as an editor runs it, and judged: a run that
 // ends with exit 1 must say why on standard error, a run that ends with
 // exit 0 must have made a package with every property of
-// road_properties.h, and a book that keeps to every rule of its inputs
-// must be built whole.
+// road_properties.h, and only a book with an input that may be refused
+// (generated_book.h) may end with exit 1.
 //
 // Environment, for longer runs and for running one book again:
 //   QUENDRA_PROPERTY_SEED      seed of the first book (the next ones count up)
 //   QUENDRA_PROPERTY_BOOKS     number of books, shared among the shards
 //   QUENDRA_PROPERTY_FEATURES  comma-separated book features to make ("all")
 //   QUENDRA_PROPERTY_SIZE      how big a book grows (1 is small)
+//   QUENDRA_PROPERTY_KEEP      set: keep every book, not only the failing ones
 // A failing book's working folder is kept below property-failures in the
 // build folder, and the message says how to build it again.
 #include "generated_book.h"
@@ -22,6 +23,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -95,7 +97,9 @@ std::vector<std::string> Judge(int status, const std::string& errors, const Gene
     if (status == 0) return testing::RoadFaults(folder, book.texts);
     if (status != 1) return {"exit status " + std::to_string(status)};
     if (errors.empty()) return {"exit 1 without a word on standard error"};
-    if (book.featuresUsed.empty()) return {"a book within every rule ended with exit 1: " + errors};
+    if (std::ranges::none_of(book.featuresUsed, testing::MayBeRefused)) {
+        return {"a book within every rule ended with exit 1: " + errors};
+    }
     return {};
 }
 
@@ -122,16 +126,17 @@ TEST_P(BookProperty, EveryBookIsBuiltWholeOrRefusedWithAReason) {
         int status = RunQuendra(folder, args, errorsFile);
         std::string errors = fs::exists(errorsFile) ? testing::ReadFile(errorsFile) : "";
         std::vector<std::string> faults = Judge(status, errors, book, folder);
-        if (faults.empty()) {
+        if (faults.empty() && std::getenv("QUENDRA_PROPERTY_KEEP") == nullptr) {
             fs::remove_all(folder);
             continue;
         }
-        ++failures;
         fs::path keep = kept / ("seed-" + std::to_string(seed));
         fs::remove_all(keep);
         fs::create_directories(keep);
         fs::copy(folder, keep, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         testing::WriteFile(keep / "stderr.txt", errors);
+        if (faults.empty()) continue;
+        ++failures;
         std::ostringstream message;
         message << "book of seed " << seed << " (features used: " << FeatureList(book.featuresUsed) << "), exit "
                 << status << ", kept in " << keep.string() << "\n  build it again: QUENDRA_PROPERTY_SEED=" << seed

@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(BookFeature::kCount)> kFeatureNames{
-    "lone-cr",         "control-bytes", "long-code",         "no-double-byte",
-    "exam-catalogue",  "big-figure-block", "questions-after-group", "deep-folders",
-    "symlink-loop",    "knowledge-styles", "knowledge-subfolder-video", "gb18030-names",
+    "lone-cr",   "control-bytes",  "big-figure-block", "questions-after-group",     "deep-folders",
+    "symlink-loop", "long-code",   "no-double-byte",   "exam-catalogue",            "knowledge-styles",
+    "knowledge-subfolder-video",   "gb18030-names",
 };
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -433,9 +433,10 @@ private:
     }
 
     void MakeCatalogue() {
-        asciiOnly_ = Use(BookFeature::kNoDoubleByte, 0.5);
         rows_.push_back({"序号", "版本", "科目", "年级", "一级", "二级", "视频ID", "文档", "Flash", "词汇", "课文",
                          "实验", "数学同步", "VX", "主题", "Flash实验室"});
+        if (Use(BookFeature::kLongCode, 0.5)) return LongCodeBook();
+        asciiOnly_ = Use(BookFeature::kNoDoubleByte, 0.5);
         for (int sections = Between(1, 1 + size_); sections > 0; --sections) {
             Row first{};
             if (rows_.size() == 1) {
@@ -464,33 +465,52 @@ private:
         last[kL] = Words(2) + " " + (asciiOnly_ ? "apple" : "数轴") + " " + Expect(last[kF]);
         last[kO] = "VX";
         AddRow(last);
-        if (features_.Has(BookFeature::kLongCode)) LongCodeDocument();
     }
     void AddRow(Row row) {
         row[kA] = std::to_string(rows_.size());
         rows_.push_back(std::move(row));
     }
 
-    // Text pages whose single bytes are counted so that the rarest gets a
-    // code of more than 24 bits: counts that grow like the Fibonacci numbers.
-    void LongCodeDocument() {
+    // A book of text pages alone whose double-byte stream is counted so
+    // that its rarest byte gets a code of 26 bits: 27 byte values whose
+    // counts grow like the Fibonacci numbers, each the sum of all smaller
+    // ones plus one. Every character repeats its byte (B0 B0, B1 B1, ...),
+    // and the 0x02 that ends each line's run is one of the 27: its count is
+    // the number of lines, 68 = 2 * F(9).
+    void LongCodeBook() {
         used_.set(static_cast<std::size_t>(BookFeature::kLongCode));
-        constexpr std::string_view kSymbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZ!?";
-        std::string all;
+        constexpr int kSymbols = 27, kSwitchRank = 9, kLines = 68;
+        std::string characters;
         std::uint64_t previous = 1, current = 1;
-        for (char symbol : kSymbols) {
-            all.append(previous, symbol);
+        unsigned char value = 0xB0;
+        for (int rank = 1; rank <= kSymbols; ++rank) {
+            if (rank != kSwitchRank) {
+                for (std::uint64_t n = 0; n < previous; ++n) characters += std::string(2, static_cast<char>(value));
+                ++value;
+            }
             std::uint64_t next = previous + current;
             previous = current;
             current = next;
         }
-        std::ranges::shuffle(all, random_);
-        std::string page = "$$Orvande$$" + TitleWords() + "$$" + std::string(kCrLf);
-        for (std::size_t at = 0; at < all.size(); at += 8000) {
-            page += "##" + Anchor() + "##" + std::string(kCrLf) + all.substr(at, 8000) + std::string(kCrLf);
+        std::vector<std::string> pairs;
+        for (std::size_t at = 0; at < characters.size(); at += 2) pairs.push_back(characters.substr(at, 2));
+        std::ranges::shuffle(pairs, random_);
+        std::string page = "$$Orvande$$" + TitleWords() + Anchor() + "$$" + std::string(kCrLf);
+        std::size_t perLine = (pairs.size() + kLines - 1) / kLines;
+        for (std::size_t line = 0; line < kLines; ++line) {
+            page += "##" + Anchor() + "##" + std::string(kCrLf);
+            for (std::size_t at = line * perLine; at < std::min(pairs.size(), (line + 1) * perLine); ++at) page += pairs[at];
+            page += kCrLf;
         }
         std::string name = "long" + Number();
         files_[GbkToUtf8("Orvande文档/") + name + ".txt"] = page;
+        Row version{};
+        version[kB] = "人教版";
+        version[kC] = "数学";
+        version[kD] = "七年级";
+        version[kE] = TitleWords() + Anchor();
+        version[kO] = "VX";
+        AddRow(version);
         Row row{};
         row[kF] = TitleWords() + Anchor();
         row[kH] = name;
@@ -544,6 +564,8 @@ private:
 };
 
 }  // namespace
+
+bool MayBeRefused(BookFeature feature) { return feature <= BookFeature::kSymlinkLoop; }
 
 std::string_view BookFeatureName(BookFeature feature) { return kFeatureNames[static_cast<std::size_t>(feature)]; }
 

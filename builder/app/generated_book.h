@@ -14,22 +14,27 @@
 
 namespace quendra::testing {
 
-// Inputs outside the books that every run makes, each switched on by name.
+// Inputs beyond the books that every run makes, each switched on by name.
+// A book that holds one of the first five may be refused (exit 1 with a
+// reason); the others are books like any other, which must be built whole.
 enum class BookFeature : unsigned {
     kLoneCr,                   // catalogue cells whose text ends in CR
     kControlBytes,             // 0x01 and 0x02 inside text lines
-    kLongCode,                 // byte counts so skewed that a Huffman code passes 24 bits
-    kNoDoubleByte,             // texts and questions without a double-byte character
-    kExamCatalogue,            // exam papers: score, time, catalogue and question sets
     kBigFigureBlock,           // a figure block of more than 9,999 bytes
     kQuestionsAfterGroup,      // questions right after "$$语法练习$$" or "$$典型$$"
     kDeepFolders,              // knowledge folders nested past level 9
     kSymlinkLoop,              // a knowledge folder holding a link to its parent
+    kLongCode,                 // byte counts so skewed that a Huffman code passes 24 bits
+    kNoDoubleByte,             // texts and questions without a double-byte character
+    kExamCatalogue,            // exam papers: score, time, catalogue and question sets
     kKnowledgeStyles,          // knowledge style runs ended by "#@" or a video
     kKnowledgeSubfolderVideo,  // a knowledge video named with its folder, "sub/v.avi"
     kGb18030Names,             // folder and file names with four-byte GB18030 characters
     kCount
 };
+
+// Whether a book that holds the feature may be refused.
+bool MayBeRefused(BookFeature feature);
 
 struct BookFeatures {
     std::bitset<static_cast<std::size_t>(BookFeature::kCount)> on;
