@@ -94,7 +94,7 @@ std::string FeatureList(const std::vector<BookFeature>& features) {
 
 // The faults of one built book: its exit status against what it made.
 std::vector<std::string> Judge(int status, const std::string& errors, const GeneratedBook& book, const fs::path& folder) {
-    if (status == 0) return testing::RoadFaults(folder, book.texts);
+    if (status == 0) return testing::RoadFaults(folder, book);
     if (status != 1) return {"exit status " + std::to_string(status)};
     if (errors.empty()) return {"exit 1 without a word on standard error"};
     if (std::ranges::none_of(book.featuresUsed, testing::MayBeRefused)) {
@@ -135,6 +135,8 @@ TEST_P(BookProperty, EveryBookIsBuiltWholeOrRefusedWithAReason) {
         fs::create_directories(keep);
         fs::copy(folder, keep, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         testing::WriteFile(keep / "stderr.txt", errors);
+        testing::WriteFile(keep / "book.txt", "seed " + std::to_string(seed) + "\nfeatures used: " +
+                                                  FeatureList(book.featuresUsed) + "\nexit " + std::to_string(status) + "\n");
         if (faults.empty()) continue;
         ++failures;
         std::ostringstream message;

@@ -195,6 +195,8 @@ private:
         if (Use(BookFeature::kBigFigureBlock, 0.2)) {
             while (body.size() < 10'500) body += " " + Words(8);
         }
+        body += " " + Token();
+        result_.figureTokens.push_back(body.substr(body.rfind(' ') + 1));
         std::string item = "f" + Number() + ".gif";
         Media(GbkToUtf8("Orvande文档/图形计算/") + item, MagicOf("gif"));
         std::string path = "g" + Number() + ".png";
@@ -392,9 +394,11 @@ private:
         row[kO] = "VX";
         if (Chance(0.5)) {
             std::vector<std::string> topics{"混排", "名师", "语法"};
-            if (lineOpen && hd == 2) {
+            // The heading line stays open for the document unless lesson
+            // audio of its section closes it first.
+            if (lineOpen && (hd == 2 || row[kK].empty())) {
                 topics.emplace_back("中高考");
-                if (features_.Has(BookFeature::kExamCatalogue)) topics.emplace_back("考题");
+                if (features_.Has(BookFeature::kExamCatalogue)) topics.insert(topics.end(), 3, "考题");
             }
             std::string topic = topics[static_cast<std::size_t>(Between(0, static_cast<int>(topics.size()) - 1))];
             if (topic == "考题") Use(BookFeature::kExamCatalogue, 1.0);
@@ -403,7 +407,10 @@ private:
             lineOpen = false;
             // The heading became the paper or the set; entries after it
             // would not stand below it.
-            if (topic == "考题" || topic == "中高考") return;
+            if (topic == "考题" || topic == "中高考") {
+                if (hd == 1) sectionWithoutLessons_ = true;
+                return;
+            }
         }
         if (Chance(0.12)) {
             if (!labWritten_ && Chance(0.3)) {
@@ -447,6 +454,7 @@ private:
             std::string heading = TitleWords() + Anchor();
             first[kE] = heading;
             if (Chance(0.2)) first[kK] = Names("课文", "mp3", true);
+            sectionWithoutLessons_ = false;
             FillRow(first, 1, heading);
             AddRow(first);
             for (int subsections = Between(0, 1 + size_); subsections > 0; --subsections) {
@@ -454,7 +462,7 @@ private:
                 std::string subheading = TitleWords() + Anchor();
                 row[kF] = subheading;
                 FillRow(row, 2, subheading);
-                if (Chance(0.1)) row[kK] = Names("课文", "mp3", true);
+                if (!sectionWithoutLessons_ && Chance(0.1)) row[kK] = Names("课文", "mp3", true);
                 AddRow(row);
             }
         }
@@ -561,6 +569,7 @@ private:
     int serial_ = 0;
     bool asciiOnly_ = false;
     bool labWritten_ = false;
+    bool sectionWithoutLessons_ = false;  // the level-1 heading's line waits for its document
 };
 
 }  // namespace

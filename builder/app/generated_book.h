@@ -59,6 +59,7 @@ struct GeneratedBook {
     std::string sheetArgument;  // the workbook, relative to the working folder (UTF-8)
     std::string coverArgument;  // empty without a cover
     std::vector<ExpectedText> texts;
+    std::vector<std::string> figureTokens;  // each once in the figure blocks of the media store
     // The switched-on features that this book holds; none means the book
     // keeps to every rule of its inputs, so it must be built whole.
     std::vector<BookFeature> featuresUsed;

@@ -69,13 +69,14 @@ class RoadCheck {
 public:
     explicit RoadCheck(const fs::path& folder) : folder_(folder) {}
 
-    std::vector<std::string> Run(const std::vector<ExpectedText>& texts) {
+    std::vector<std::string> Run(const GeneratedBook& book) {
         if (!ReadPackage()) return faults_;
         std::optional<MenuReading> menu = CheckMenu();
         for (const std::string& fault : NumberingRuleFaultsIn(folder_ / "all")) Fault("numbering rule: " + fault);
         for (const std::string& fault : MediaOffsetFaultsIn(folder_ / "all")) Fault("media offsets: " + fault);
         CheckRecords();
-        if (menu) CheckTokens(*menu, texts);
+        if (menu) CheckTokens(*menu, book.texts);
+        CheckFigureBlocks(book.figureTokens);
         return faults_;
     }
 
@@ -273,6 +274,23 @@ private:
         }
     }
 
+    // Every figure block token once in the texts of the figure block records.
+    void CheckFigureBlocks(const std::vector<std::string>& tokens) {
+        const std::string& store = Part("other.dat");
+        std::vector<std::string> blocks;
+        for (std::uint64_t offset : WalkMediaStore(folder_ / "all" / "other.dat").recordStarts) {
+            std::optional<MediaRecordContent> record = ReadMediaRecord(store, static_cast<std::uint32_t>(offset), true);
+            if (record && record->type == 0xFF) blocks.push_back(record->title);
+        }
+        for (const std::string& token : tokens) {
+            std::size_t found = 0;
+            for (const std::string& block : blocks) {
+                for (std::size_t at = block.find(token); at != std::string::npos; at = block.find(token, at + 1)) ++found;
+            }
+            if (found != 1) Fault("figure blocks: \"" + token + "\" is found " + std::to_string(found) + " times");
+        }
+    }
+
     fs::path folder_;
     std::vector<std::string> faults_;
     std::map<std::string, std::string> parts_;
@@ -344,8 +362,8 @@ std::vector<std::string> UnpairedStyleTags(std::string_view text) {
     return faults;
 }
 
-std::vector<std::string> RoadFaults(const fs::path& workingFolder, const std::vector<ExpectedText>& texts) {
-    return RoadCheck(workingFolder).Run(texts);
+std::vector<std::string> RoadFaults(const fs::path& workingFolder, const GeneratedBook& book) {
+    return RoadCheck(workingFolder).Run(book);
 }
 
 }  // namespace quendra::testing

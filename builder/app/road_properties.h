@@ -3,7 +3,8 @@
 // the numbering rule, every media offset naming a record, every text and
 // question record decoding to exactly its line (as "格式化主库和题库" reduces
 // it), every style tag opened in a text closed in that text, and every
-// token of the book's texts once, under its anchor.
+// token of the book's texts once, under its anchor, and every token of its
+// figure blocks once in the figure block records.
 #pragma once
 
 #include "generated_book.h"
@@ -17,7 +18,7 @@ namespace quendra::testing {
 
 // The faults of the book built in `workingFolder`, one line each (UTF-8);
 // empty when every property holds.
-std::vector<std::string> RoadFaults(const std::filesystem::path& workingFolder, const std::vector<ExpectedText>& texts);
+std::vector<std::string> RoadFaults(const std::filesystem::path& workingFolder, const GeneratedBook& book);
 
 // A text line as the switch-marked line that its record must decode to:
 // the line, 0x0A, and 0x02 at every change between single-byte and
