@@ -248,6 +248,8 @@ TEST_F(ColumnMediaTest, OnlyTheFlashLabSplitsAtCharacterBoundaries) {
 
     PackFlashLab(state, "埃机");
     CloseOutputs();
+    // The half of 埃 before the pair names "\xB0.swf": its record's title is B0.
+    EXPECT_EQ(Store().substr(0, lab), ExpectedRecord(4, 0, "\xB0", ""));
     EXPECT_EQ(ReadEntryRecord(Store(), lab).media, "lab");
     EXPECT_EQ(ui.messages.size(), 2u);
 }
