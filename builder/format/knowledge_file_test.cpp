@@ -144,6 +144,22 @@ TEST(KnowledgeFile, GivesItsVideoAndTextLeavesFromItsSections) {
                              "1\t" + Ref(dms) + "<u</u@$<b>粗</b>正<font color=\"#12345G\">色\r</font><b>尾</b>\r\n",
                              {Line(1, "font标记不对 !"), Line(2, "font标记不对称 !")}};
          }},
+        {"a section that #@ or a video ends closes the style tags it opened",
+         "##a.dms##@$<font b=True c=#ff0000 i=False sub=False sup=False>粗@#体#@</font>后\r\n"
+         "##a.dms##@$<font b=False c=#000000 i=True sub=False sup=False>斜##v.avi##外\r\n"
+         "##a.dms##@$又</font>",
+         {{"a.dms", "A"}, {"v.avi", "V"}},
+         [](ExpectedStore& store) {
+             std::uint32_t first = store.Plain(3, "a", "A");
+             std::uint32_t second = store.Plain(3, "a", "A");
+             std::uint32_t video = store.Entry(13, "v", "v", "V");
+             std::uint32_t third = store.Plain(3, "a", "A");
+             return Expected{VideoLeaf(0) + TextLeaf(1),
+                             "2\t" + std::to_string(video) + "\r\n1\t" + Ref(first) +
+                                 "@$<b><font color=\"#ff0000\">粗@#体#@</b></font>" + Ref(second) + "@$<i>斜</i>" +
+                                 Ref(third) + "@$<i>又</i>\r\n",
+                             {Line(1, "中的@#号前没有dms演示课件!"), Line(1, "中的#@号前@#号!")}};
+         }},
         {"src: nothing outside a section, type 0xFF for an unknown name, '/' only here becomes a folder",
          "<src>out.gif</src>##a.dms##<src>b.xyz</src>@$<src>sub/c.gif</src>##sub/d.mp3##<src>e</src>",
          {{"out.gif", "OUT"}, {"a.dms", "A"}, {"b.xyz", "XYZ"}, {"sub/c.gif", "GIF"}, {"sub/d.mp3", "MP3"}, {"e", "E"}},
