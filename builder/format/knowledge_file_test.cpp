@@ -160,6 +160,22 @@ TEST(KnowledgeFile, GivesItsVideoAndTextLeavesFromItsSections) {
                                  Ref(third) + "@$<i>又</i>\r\n",
                              {Line(1, "中的@#号前没有dms演示课件!"), Line(1, "中的#@号前@#号!")}};
          }},
+        {"a video named with a folder keeps its key file in that folder below all",
+         "##sub/v.avi##",
+         {{"sub/v.avi", "V"}},
+         [](ExpectedStore& store) {
+             std::uint32_t video = store.Entry(13, "sub/v", "sub/v", "V");
+             return Expected{"4\tsub\t0\t\r\n" + VideoLeaf(0), "2\t" + std::to_string(video) + "\r\n", {}};
+         }},
+        {"a video whose name leads out of the folder all has no key file",
+         "##../v.avi##",
+         {{"../v.avi", "V"}},
+         [](ExpectedStore& store) {
+             std::uint32_t video = store.Entry(13, "../v", "../v", "V");
+             return Expected{VideoLeaf(0),
+                             "2\t" + std::to_string(video) + "\r\n",
+                             {"\"<wd>/all/../v.key\" 不在all文件夹中, 没有写入 !", "新建文件失败!"}};
+         }},
         {"src: nothing outside a section, type 0xFF for an unknown name, '/' only here becomes a folder",
          "<src>out.gif</src>##a.dms##<src>b.xyz</src>@$<src>sub/c.gif</src>##sub/d.mp3##<src>e</src>",
          {{"out.gif", "OUT"}, {"a.dms", "A"}, {"b.xyz", "XYZ"}, {"sub/c.gif", "GIF"}, {"sub/d.mp3", "MP3"}, {"e", "E"}},
