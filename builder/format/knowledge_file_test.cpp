@@ -254,6 +254,32 @@ TEST(KnowledgeFolder, WalksSubFoldersAndTheKnowledgeFileInNameOrder) {
     EXPECT_EQ(book.Messages(), std::vector<std::string>{});
 }
 
+// The folder "单元" stands at level 3, so "f" stands at level 9, where
+// nothing it holds can have a line.
+TEST(KnowledgeFolder, FolderAtTheDeepestLevelKeepsItsLineAndIsReportedForWhatItHolds) {
+    KnowledgeBook book;
+    book.Add("单元/a/b/c/d/e/知识理解1.txt", "##x.dms##@$深");
+    book.Add("单元/a/b/c/d/e/x.dms", "X");
+    book.Add("单元/a/b/c/d/e/f/知识理解1.txt", "##x.dms##@$太深");
+    book.Add("单元/a/b/c/d/e/f/x.dms", "X");
+    book.AddFolder("单元/a/b/c/d/e/f/g");
+    book.AddFolder("单元/a/b/c/d/e/空");
+    book.Walk();
+
+    ExpectedStore store;
+    std::uint32_t x = store.Plain(3, "x", "X");
+    EXPECT_EQ(book.All("Menu.txt"), std::string(kFolderLine) +
+                                        "4\ta\t0\t\r\n5\tb\t0\t\r\n6\tc\t0\t\r\n7\td\t0\t\r\n8\te\t0\t\r\n"
+                                        "9\tf\t0\t\r\n"
+                                        "9\t空\t0\t\r\n"
+                                        "9\t动手做做看\tB\t0\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"), "1\t" + Ref(x) + "@$深\r\n");
+    EXPECT_EQ(book.All("other.dat"), store.bytes);
+    EXPECT_EQ(book.Messages(), std::vector<std::string>{"\"<wd>/book/数学同步/单元/a/b/c/d/e/f\" 太深: 目录最多9级, "
+                                                        "其中的文件夹和知识文件都没有处理 !"});
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
 TEST(KnowledgeFolder, ThatCannotBeListedKeepsItsBranchLine) {
     KnowledgeBook book;
     book.Walk("没有");
