@@ -280,6 +280,42 @@ TEST(KnowledgeFolder, FolderAtTheDeepestLevelKeepsItsLineAndIsReportedForWhatItH
     EXPECT_EQ(book.ui.Failures(), 1);
 }
 
+// A link that leads back to a folder being walked is passed over; one that
+// leads elsewhere is walked as the folder it names.
+TEST(KnowledgeFolder, LinksBackToAFolderOnTheWalksPathAreNotFollowed) {
+    KnowledgeBook book;
+    book.Add("单元/甲/知识理解1.txt", "##c.dms##@$甲");
+    book.Add("单元/甲/c.dms", "C");
+    book.AddFolder("单元/乙");
+    book.Add("单元/子/知识理解1.txt", "##b.dms##@$子");
+    book.Add("单元/子/b.dms", "B");
+    std::filesystem::path unit = book.folder.path() / "book" / HostName("数学同步") / HostName("单元");
+    std::filesystem::create_directory_symlink(std::filesystem::path("..") / HostName("甲"),
+                                              unit / HostName("乙") / HostName("别名"));
+    std::filesystem::create_directory_symlink("..", unit / HostName("子") / HostName("回"));
+    book.Walk();
+
+    // In byte order: 甲 (BC D7), 乙 (D2 D2), 子 (D7 D3); 回 (BB D8) before 知识理解1.txt (D6 AA).
+    ExpectedStore store;
+    std::uint32_t first = store.Plain(3, "c", "C");
+    std::uint32_t viaLink = store.Plain(3, "c", "C");
+    std::uint32_t last = store.Plain(3, "b", "B");
+    EXPECT_EQ(book.All("Menu.txt"), std::string(kFolderLine) +
+                                        "4\t甲\t0\t\r\n"
+                                        "5\t动手做做看\tB\t0\r\n"
+                                        "4\t乙\t0\t\r\n"
+                                        "5\t别名\t0\t\r\n"
+                                        "6\t动手做做看\tB\t1\r\n"
+                                        "4\t子\t0\t\r\n"
+                                        "5\t动手做做看\tB\t2\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"),
+              "1\t" + Ref(first) + "@$甲\r\n1\t" + Ref(viaLink) + "@$甲\r\n1\t" + Ref(last) + "@$子\r\n");
+    EXPECT_EQ(book.All("other.dat"), store.bytes);
+    EXPECT_EQ(book.Messages(),
+              std::vector<std::string>{"\"<wd>/book/数学同步/单元/子/回\" 指回正在处理的文件夹, 没有进入 !"});
+    EXPECT_EQ(book.ui.Failures(), 0);
+}
+
 TEST(KnowledgeFolder, ThatCannotBeListedKeepsItsBranchLine) {
     KnowledgeBook book;
     book.Walk("没有");
