@@ -75,6 +75,9 @@ inline constexpr std::array<std::string_view, 10> kSectionTitleTable{
     "探究指导", "更多训练", "精选同步训练", "同步训练", "动手做做看",
 };
 
+// Levels are one character, as the menu library reads them: 1 to 9.
+inline constexpr int kDeepestMenuLevel = 9;
+
 // A leaf's value; branches pass std::nullopt.
 using MenuValue = std::optional<std::int32_t>;
 

@@ -1,6 +1,9 @@
 // Splitting GBK paths character by character. A byte from 0x81 to 0xFE
 // begins a two-byte character whose trail byte may be 0x5C ('\'), as in
 // 禱 (B6 5C), so a byte-wise search would cut a name inside a character.
+// A trail byte is 0x40 or above: a lead byte before '.' or '\' that is no
+// character's (a piece cut from a cell) stands alone. GB18030's four-byte
+// characters (lead, digit, lead, digit) are read whole.
 #pragma once
 
 #include <cstddef>

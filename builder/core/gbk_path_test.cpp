@@ -14,6 +14,9 @@ TEST(GbkPath, TrailByteOfTwoByteCharacterIsNeverASeparator) {
         {"D:\\书\\禱告.gif", "D:\\书", "禱告.gif", "禱告"},
         {"D:\\书\\祈禱.swf", "D:\\书", "祈禱.swf", "祈禱"},
         {"D:\\禱\\a.b.mp3", "D:\\禱", "a.b.mp3", "a.b"},
+        // A lead byte that no trail byte follows: B0 is the half of 埃 left
+        // when "埃机" is split at the A3 BB across its characters.
+        {"D:\\课文\\\xB0.mp3", "D:\\课文", "\xB0.mp3", "\xB0"},
         {"禱告", "禱告", "禱告", "禱告"},
         {"a\\", "a", "", ""},
         {"", "", "", ""},
@@ -26,7 +29,7 @@ TEST(GbkPath, TrailByteOfTwoByteCharacterIsNeverASeparator) {
 }
 
 // A character GBK lacks is GB18030's lead, digit, lead, digit in a path:
-// the walk reads it as two two-byte characters and finds no separator in it.
+// the walk reads it whole and finds no separator in it.
 TEST(GbkPath, FourByteCharactersOfHostPathsStayWhole) {
     const std::string emoji = "\x94\x39\xFC\x36";   // U+1F600
     const std::string hangul = "\x83\x36\x84\x33";  // U+D55C
@@ -67,6 +70,8 @@ TEST(GbkPath, CutsOnlyBetweenCharacters) {
         {"a书b", 3, "a书"},
         {"a书b", 2, "a"},          // the second byte of 书 would stand alone
         {"ab禱c", 3, "ab"},
+        {"a\xB0.b", 2, "a\xB0"},                // B0 before '.' is a character of its own
+        {"a\x94\x39\xFC\x36" "b", 3, "a"},  // GB18030's four bytes stay together
         {"书书", 4, "书书"},
         {"", 0, ""},
     };

@@ -60,9 +60,11 @@ void WriteHandsOnLeaf(StepState& state, MenuEntryType type) {
 }
 
 // The type of a courseware name from its extension; 0 after a message that
-// quotes the cell as the walk passed it.
+// quotes the cell as trimming leaves it: without its trailing blanks, its
+// leading ones kept.
 std::uint8_t CoursewareType(StepState& state, std::string_view name, std::string_view cell) {
-    std::string quoted = "Excel文件VX列\"" + std::string(cell) + "\" ";
+    std::string_view trimmedEnd = cell.substr(0, cell.find_last_not_of(' ') + 1);
+    std::string quoted = "Excel文件VX列\"" + std::string(trimmedEnd) + "\" ";
     if (FindLastCharacter(name, '.') == std::string_view::npos) {
         state.ui.ShowMessage(quoted + "课件没有后缀!");
         return kUnknownMediaType;

@@ -173,7 +173,7 @@ TEST_F(ColumnMediaTest, FlashFileThatCannotBeReadLeavesItsTitleAndEndsTheLine) {
 }
 
 // Stored plain whatever the type; the extension messages quote the cell as
-// passed, spaces included.
+// trimming leaves it: its trailing blanks cut, its leading ones kept.
 TEST_F(ColumnMediaTest, CoursewareIsStoredPlainUnderTheTypeOfItsExtension) {
     AddFile("VX", "课件.mp3", "ID3 lesson");
     AddFile("VX", "plan.doc", "doc");
@@ -186,7 +186,7 @@ TEST_F(ColumnMediaTest, CoursewareIsStoredPlainUnderTheTypeOfItsExtension) {
         lines += "2\t" + std::to_string(store.size()) + "\r\n";
         store += ExpectedRecord(type, static_cast<std::uint32_t>(store.size()), title, content);
     };
-    for (std::string_view cell : {" 课件.mp3 ", "plan.doc", "readme", "sub/anim.SWF", "gone.mp3"}) {
+    for (std::string_view cell : {" 课件.mp3 ", " plan.doc  ", "readme ", "sub/anim.SWF", "gone.mp3"}) {
         PackCourseware(state, cell);
     }
     expect(14, "课件", "ID3 lesson");
@@ -199,7 +199,7 @@ TEST_F(ColumnMediaTest, CoursewareIsStoredPlainUnderTheTypeOfItsExtension) {
     EXPECT_EQ(Store(), store);
     EXPECT_EQ(Library(), lines);
     EXPECT_EQ(Menu(), "");
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Excel文件VX列\"plan.doc\" 课件的后缀超出范围!",
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Excel文件VX列\" plan.doc\" 课件的后缀超出范围!",
                                                       "Excel文件VX列\"readme\" 课件没有后缀!",
                                                       "not open " + Shown("VX", "gone.mp3"), "打开文件失败!"}));
 }
@@ -248,6 +248,8 @@ TEST_F(ColumnMediaTest, OnlyTheFlashLabSplitsAtCharacterBoundaries) {
 
     PackFlashLab(state, "埃机");
     CloseOutputs();
+    // The half of 埃 before the pair names "\xB0.swf": its record's title is B0.
+    EXPECT_EQ(Store().substr(0, lab), ExpectedRecord(4, 0, "\xB0", ""));
     EXPECT_EQ(ReadEntryRecord(Store(), lab).media, "lab");
     EXPECT_EQ(ui.messages.size(), 2u);
 }

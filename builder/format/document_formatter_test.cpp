@@ -290,6 +290,18 @@ std::vector<Case> Cases() {
          {"第3行前没有试题目录 !", "第5行前没有套题内容说明 !", "第7行前没有试题总分 !",
           "第8行的试卷总分和时间没有可写入的试卷标题 !"}},
 
+        {"TypeDescriptionsWithoutCatalogueTitlesGoNoDeeperThanLevelNine", Heading::kClosed,
+         "##题型说明##\r\n一\r\n##题型说明##\r\n二\r\n##题型说明##\r\n三\r\n##题型说明##\r\n四\r\n"
+         "##题型说明##\r\n五\r\n##题型说明##\r\n六\r\n##题型说明##\r\n七\r\n##题型说明##\r\n八\r\n"
+         "##题型说明##\r\n九\r\n",
+         {},
+         "1\t第一章\t0\t\r\n2\t~~~一\tc\t\r\n3\t~~~二\tc\t\r\n4\t~~~三\tc\t\r\n5\t~~~四\tc\t\r\n"
+         "6\t~~~五\tc\t\r\n7\t~~~六\tc\t\r\n8\t~~~七\tc\t\r\n9\t~~~八\tc\t\r\n9\t~~~九\tc\t\r\n",
+         "", "", "",
+         {"第1行前没有试题目录 !", "第3行前没有试题目录 !", "第5行前没有试题目录 !", "第7行前没有试题目录 !",
+          "第9行前没有试题目录 !", "第11行前没有试题目录 !", "第13行前没有试题目录 !", "第15行前没有试题目录 !",
+          "第17行前没有试题目录 !"}},
+
         {"SourceTagAndTagsNotRecognised", Heading::kClosed,
          "##标签##\r\n<FONT b=True>大<br/>a</src>b<font b=True c=#000000 i= sub= sup=><src>pic.gif</src>y</font>\r\n",
          {{"pic.gif", "GIF"}},

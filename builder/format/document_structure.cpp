@@ -105,7 +105,9 @@ void RouteParagraph(StepState& step, FormatterState& formatter, const std::strin
         case PaperState::kTypeDescription:
             CompleteExtendedLine(step, formatter, title(), MenuEntryType::kExamCatalogue, false);
             structure.paperState = PaperState::kNone;
-            ++step.entryLevel;
+            // Type descriptions without a catalogue title before them each go
+            // one level deeper; the menu has nine.
+            step.entryLevel = std::min(step.entryLevel + 1, kDeepestMenuLevel);
             return;
         case PaperState::kNone:
             break;

@@ -392,6 +392,31 @@ TEST(FormatText, KnowledgeFolderStandsUnderItsGroupLine) {
     EXPECT_EQ(book.Shown(), Messages{"OK"});
 }
 
+// Under a level-2 heading the folder "数轴" stands at level 4, so "d" stands
+// at level 9 and what it holds would have level 10: it is left out, reported.
+TEST(FormatText, KnowledgeFolderKeepsItsLevelsWithinNine) {
+    Book book;
+    book.Add("数学同步/数轴/拓展/a/b/c/d/e/知识理解1.txt", "##a.dms##@$深处\r\n##v.avi##");
+    book.Add("数学同步/数轴/拓展/a/b/c/d/e/a.dms", "DMS");
+    book.Add("数学同步/数轴/拓展/a/b/c/d/e/v.avi", "AVI");
+    book.Catalogue({Row({{kE, "第七章"}}), Row({{kF, "第一节"}, {kM, "数轴"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectOutputs(book, {.menu = "1\t第七章\t0\t\r\n"
+                                 "2\t第一节\t0\t\r\n"
+                                 "3\t动手实践\tP\t\r\n"
+                                 "4\t数轴\t0\t\r\n"
+                                 "5\t拓展\t0\t\r\n"
+                                 "6\ta\t0\t\r\n"
+                                 "7\tb\t0\t\r\n"
+                                 "8\tc\t0\t\r\n"
+                                 "9\td\t0\t\r\n"});
+    EXPECT_EQ(book.Shown(), (Messages{"\"<wd>/book/数学同步/数轴/拓展/a/b/c/d\" 太深: 目录最多9级, "
+                                      "其中的文件夹和知识文件都没有处理 !",
+                                      "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
 TEST(FormatText, EntriesWithoutDescriptionGetEmptyTitles) {
     Book book;
     WriteFile(book.folder.AllFile("目录内容.txt"), "关键字\t内容\t简介\r\n");

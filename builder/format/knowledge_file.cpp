@@ -31,15 +31,18 @@ void ShowRefusedMarker(StepState& step, const FormatterState& formatter, const D
                         "行" + std::string(marker.refusedTail));
 }
 
+// The marker's bytes belong to the section that it ends.
 void ApplyMarker(StepState& step, FormatterState& formatter, const DmsMarker& marker) {
-    DmsState& state = formatter.knowledge.dms;
-    if (state >= marker.lowest && state <= marker.highest) {
-        state = marker.after;
-    } else {
-        ShowRefusedMarker(step, formatter, marker);
-        if (marker.endsWhenRefused) state = marker.after;
-    }
+    DmsState state = formatter.knowledge.dms;
+    bool accepted = state >= marker.lowest && state <= marker.highest;
+    if (!accepted) ShowRefusedMarker(step, formatter, marker);
     formatter.AppendToParagraph(marker.marker);
+    if (!accepted && !marker.endsWhenRefused) return;
+    if (marker.after == DmsState::kOutside) {
+        EndDmsSection(formatter);
+    } else {
+        formatter.knowledge.dms = marker.after;
+    }
 }
 
 // Blanks and line breaks go into the text only once it has begun.
@@ -96,6 +99,11 @@ void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
 }
 
 }  // namespace
+
+void EndDmsSection(FormatterState& formatter) {
+    formatter.knowledge.dms = DmsState::kOutside;
+    if (formatter.style.tagState == TagState::kWritten) CloseStyleTags(formatter);
+}
 
 void FormatKnowledgeFile(StepState& step, FormatterState& formatter, std::string_view fileName) {
     formatter.filePath = step.mediaDir + std::string(fileName);

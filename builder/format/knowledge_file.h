@@ -49,6 +49,11 @@ inline bool InDmsSection(DmsState state) { return state != DmsState::kOutside; }
 // Where the section's text is collected (after "@$").
 inline bool CollectsDmsText(DmsState state) { return state >= DmsState::kAfterAtDollar; }
 
+// Ends the section ("#@" or a video): the text closes the styles whose
+// opening tags it holds, so that they come in pairs; the styles stay active
+// and open again before the next section's text.
+void EndDmsSection(FormatterState& formatter);
+
 // Formats step.mediaDir + fileName (the folder ends with '\'): its leaves
 // go at step.entryLevel + 1, its media into the store. A file that cannot
 // be read writes nothing. The style state starts empty for each file, and

@@ -144,6 +144,38 @@ TEST(KnowledgeFile, GivesItsVideoAndTextLeavesFromItsSections) {
                              "1\t" + Ref(dms) + "<u</u@$<b>粗</b>正<font color=\"#12345G\">色\r</font><b>尾</b>\r\n",
                              {Line(1, "font标记不对 !"), Line(2, "font标记不对称 !")}};
          }},
+        {"a section that #@ or a video ends closes the style tags it opened",
+         "##a.dms##@$<font b=True c=#ff0000 i=False sub=False sup=False>粗@#体#@</font>后\r\n"
+         "##a.dms##@$<font b=False c=#000000 i=True sub=False sup=False>斜##v.avi##外\r\n"
+         "##a.dms##@$又</font>",
+         {{"a.dms", "A"}, {"v.avi", "V"}},
+         [](ExpectedStore& store) {
+             std::uint32_t first = store.Plain(3, "a", "A");
+             std::uint32_t second = store.Plain(3, "a", "A");
+             std::uint32_t video = store.Entry(13, "v", "v", "V");
+             std::uint32_t third = store.Plain(3, "a", "A");
+             return Expected{VideoLeaf(0) + TextLeaf(1),
+                             "2\t" + std::to_string(video) + "\r\n1\t" + Ref(first) +
+                                 "@$<b><font color=\"#ff0000\">粗@#体#@</b></font>" + Ref(second) + "@$<i>斜</i>" +
+                                 Ref(third) + "@$<i>又</i>\r\n",
+                             {Line(1, "中的@#号前没有dms演示课件!"), Line(1, "中的#@号前@#号!")}};
+         }},
+        {"a video named with a folder keeps its key file in that folder below all",
+         "##sub/v.avi##",
+         {{"sub/v.avi", "V"}},
+         [](ExpectedStore& store) {
+             std::uint32_t video = store.Entry(13, "sub/v", "sub/v", "V");
+             return Expected{"4\tsub\t0\t\r\n" + VideoLeaf(0), "2\t" + std::to_string(video) + "\r\n", {}};
+         }},
+        {"a video whose name leads out of the folder all has no key file",
+         "##../v.avi##",
+         {{"../v.avi", "V"}},
+         [](ExpectedStore& store) {
+             std::uint32_t video = store.Entry(13, "../v", "../v", "V");
+             return Expected{VideoLeaf(0),
+                             "2\t" + std::to_string(video) + "\r\n",
+                             {"\"<wd>/all/../v.key\" 不在all文件夹中, 没有写入 !", "新建文件失败!"}};
+         }},
         {"src: nothing outside a section, type 0xFF for an unknown name, '/' only here becomes a folder",
          "<src>out.gif</src>##a.dms##<src>b.xyz</src>@$<src>sub/c.gif</src>##sub/d.mp3##<src>e</src>",
          {{"out.gif", "OUT"}, {"a.dms", "A"}, {"b.xyz", "XYZ"}, {"sub/c.gif", "GIF"}, {"sub/d.mp3", "MP3"}, {"e", "E"}},
@@ -220,6 +252,68 @@ TEST(KnowledgeFolder, WalksSubFoldersAndTheKnowledgeFileInNameOrder) {
     EXPECT_EQ(book.All("ZhuKu.txt"), "1	" + Ref(b) + "@$子\r\n1	" + Ref(a) + "@$根\r\n");
     EXPECT_EQ(book.All("other.dat"), store.bytes);
     EXPECT_EQ(book.Messages(), std::vector<std::string>{});
+}
+
+// The folder "单元" stands at level 3, so "f" stands at level 9, where
+// nothing it holds can have a line.
+TEST(KnowledgeFolder, FolderAtTheDeepestLevelKeepsItsLineAndIsReportedForWhatItHolds) {
+    KnowledgeBook book;
+    book.Add("单元/a/b/c/d/e/知识理解1.txt", "##x.dms##@$深");
+    book.Add("单元/a/b/c/d/e/x.dms", "X");
+    book.Add("单元/a/b/c/d/e/f/知识理解1.txt", "##x.dms##@$太深");
+    book.Add("单元/a/b/c/d/e/f/x.dms", "X");
+    book.AddFolder("单元/a/b/c/d/e/f/g");
+    book.AddFolder("单元/a/b/c/d/e/空");
+    book.Walk();
+
+    ExpectedStore store;
+    std::uint32_t x = store.Plain(3, "x", "X");
+    EXPECT_EQ(book.All("Menu.txt"), std::string(kFolderLine) +
+                                        "4\ta\t0\t\r\n5\tb\t0\t\r\n6\tc\t0\t\r\n7\td\t0\t\r\n8\te\t0\t\r\n"
+                                        "9\tf\t0\t\r\n"
+                                        "9\t空\t0\t\r\n"
+                                        "9\t动手做做看\tB\t0\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"), "1\t" + Ref(x) + "@$深\r\n");
+    EXPECT_EQ(book.All("other.dat"), store.bytes);
+    EXPECT_EQ(book.Messages(), std::vector<std::string>{"\"<wd>/book/数学同步/单元/a/b/c/d/e/f\" 太深: 目录最多9级, "
+                                                        "其中的文件夹和知识文件都没有处理 !"});
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
+// A link that leads back to a folder being walked is passed over; one that
+// leads elsewhere is walked as the folder it names.
+TEST(KnowledgeFolder, LinksBackToAFolderOnTheWalksPathAreNotFollowed) {
+    KnowledgeBook book;
+    book.Add("单元/甲/知识理解1.txt", "##c.dms##@$甲");
+    book.Add("单元/甲/c.dms", "C");
+    book.AddFolder("单元/乙");
+    book.Add("单元/子/知识理解1.txt", "##b.dms##@$子");
+    book.Add("单元/子/b.dms", "B");
+    std::filesystem::path unit = book.folder.path() / "book" / HostName("数学同步") / HostName("单元");
+    std::filesystem::create_directory_symlink(std::filesystem::path("..") / HostName("甲"),
+                                              unit / HostName("乙") / HostName("别名"));
+    std::filesystem::create_directory_symlink("..", unit / HostName("子") / HostName("回"));
+    book.Walk();
+
+    // In byte order: 甲 (BC D7), 乙 (D2 D2), 子 (D7 D3); 回 (BB D8) before 知识理解1.txt (D6 AA).
+    ExpectedStore store;
+    std::uint32_t first = store.Plain(3, "c", "C");
+    std::uint32_t viaLink = store.Plain(3, "c", "C");
+    std::uint32_t last = store.Plain(3, "b", "B");
+    EXPECT_EQ(book.All("Menu.txt"), std::string(kFolderLine) +
+                                        "4\t甲\t0\t\r\n"
+                                        "5\t动手做做看\tB\t0\r\n"
+                                        "4\t乙\t0\t\r\n"
+                                        "5\t别名\t0\t\r\n"
+                                        "6\t动手做做看\tB\t1\r\n"
+                                        "4\t子\t0\t\r\n"
+                                        "5\t动手做做看\tB\t2\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"),
+              "1\t" + Ref(first) + "@$甲\r\n1\t" + Ref(viaLink) + "@$甲\r\n1\t" + Ref(last) + "@$子\r\n");
+    EXPECT_EQ(book.All("other.dat"), store.bytes);
+    EXPECT_EQ(book.Messages(),
+              std::vector<std::string>{"\"<wd>/book/数学同步/单元/子/回\" 指回正在处理的文件夹, 没有进入 !"});
+    EXPECT_EQ(book.ui.Failures(), 0);
 }
 
 TEST(KnowledgeFolder, ThatCannotBeListedKeepsItsBranchLine) {

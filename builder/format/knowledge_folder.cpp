@@ -1,32 +1,70 @@
 #include "knowledge_folder.h"
 
 #include "file_routines.h"
+#include "folder_identity.h"
 #include "host_path.h"
 #include "knowledge_file.h"
 #include "menu_lines.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quendra {
+namespace {
 
-void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_view parent, std::string_view name) {
+// The folders from the walk's first one down to the one being walked
+// (nothing for one that cannot be looked at).
+using FolderPath = std::vector<std::optional<FolderIdentity>>;
+
+// The lines of what a folder holds stand one level below its own; at the
+// deepest level it holds none, and says so. The folder ends with '\'.
+bool IsTooDeep(StepState& step, std::string_view folder) {
+    if (step.entryLevel < kDeepestMenuLevel) return false;
+    step.ui.ReportLeftOut("\"" + DisplayPath(folder.substr(0, folder.size() - 1)) + "\" 太深: 目录最多" +
+                          std::to_string(kDeepestMenuLevel) + "级, 其中的文件夹和知识文件都没有处理 !");
+    return true;
+}
+
+// A link back to a folder on the walk's own path would repeat it without end.
+bool LeadsBackUp(StepState& step, const FolderPath& path, const std::optional<FolderIdentity>& identity,
+                 std::string_view folder) {
+    if (!identity || std::ranges::find(path, identity) == path.end()) return false;
+    step.ui.ShowMessage("\"" + DisplayPath(folder) + "\" 指回正在处理的文件夹, 没有进入 !");
+    return true;
+}
+
+void WalkFolder(StepState& step, FormatterState& formatter, FolderPath& path, std::string_view parent,
+                std::string_view name) {
     WriteMenuLine(step, step.entryLevel, name, MenuEntryType::kHeading, std::nullopt);
     std::string folder = std::string(parent) + std::string(name) + "\\";
     step.mediaDir = folder;
-    // The path only grows, so a tree that loops back on itself ends here.
     if (RefuseLongPath(step.ui, folder)) return;
     for (const FolderEntry& entry : ListFolder(folder)) {
         if (entry.name.starts_with('.')) continue;
         if (entry.isFolder) {
             if (entry.name.find(".files") != std::string::npos) continue;
+            if (IsTooDeep(step, folder)) return;
+            std::optional<FolderIdentity> identity = IdentifyFolder(folder + entry.name);
+            if (LeadsBackUp(step, path, identity, folder + entry.name)) continue;
+            path.push_back(identity);
             ++step.entryLevel;
-            WalkMathSyncFolder(step, formatter, folder, entry.name);
+            WalkFolder(step, formatter, path, folder, entry.name);
             --step.entryLevel;
+            path.pop_back();
             step.mediaDir = folder;
         } else if (entry.name == kKnowledgeFileName) {
+            if (IsTooDeep(step, folder)) return;
             FormatKnowledgeFile(step, formatter, entry.name);
         }
     }
+}
+
+}  // namespace
+
+void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_view parent, std::string_view name) {
+    FolderPath path{IdentifyFolder(std::string(parent) + std::string(name))};
+    WalkFolder(step, formatter, path, parent, name);
 }
 
 }  // namespace quendra

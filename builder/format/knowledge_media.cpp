@@ -37,7 +37,7 @@ void PackReferencedFile(StepState& step, FormatterState& formatter, std::string_
         formatter.AppendToParagraph(MediaReference(offset));
     } else if (media.extension == "avi") {
         knowledge.videos.push_back(offset);
-        knowledge.dms = DmsState::kOutside;
+        EndDmsSection(formatter);
     } else if (media.extension == "mp3" && InDmsSection(knowledge.dms)) {
         formatter.AppendToParagraph(MediaReference(offset));
     } else {

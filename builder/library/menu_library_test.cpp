@@ -131,9 +131,6 @@ TEST(MenuTables, EveryLineAppearsOnceInItsOrderWhateverTheLevels) {
         {"1\ta\t0\t\r\n2\tb\t@\t0\r\n3\tc\t@\t1\r\n2\td\t@\t2\r\n", {"0 +a", "1 b", "1 c", "1 d"}},
         // Lines above the first line's level still belong to the root.
         {"2\ta\t@\t0\r\n1\tb\t@\t1\r\n", {"0 a", "0 b"}},
-        // An empty line and levels of bytes from 0x80 compare as signed bytes.
-        {"\r\n1\ta\t@\t0\r\n", {"0 +", "1 a"}},
-        {"1\ta\t0\t\r\n\xB0\tb\t@\t0\r\n", {"0 +a", "0 b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Tree(c.menuText), c.tree) << c.menuText;
 }
@@ -183,9 +180,17 @@ TEST_F(MenuLibraryTest, TextBeyondTheFieldsOfTheTablesIsRefusedAndLeavesNoMenuLi
     };
     std::string leaves;
     for (int i = 0; i < 0xFFFF; ++i) leaves += "2\ta\t@\t0\r\n";
+    std::string deepest;
+    for (char level = '1'; level <= '9'; ++level) deepest += std::string(1, level) + "\tx\t0\t\r\n";
     const Case cases[] = {
         {"1\ta\t0\t\r\n" + leaves + "2\ta\t@\t0\r\n", "\" 文件中第2行起的一层目录超过65535项 !"},
         {"1\ta\t@\t0\r\n1\t" + std::string(0xFFFF - 2, 'x') + "\t@\t1\r\n", "\" 文件中第2行的标题超过65532字节 !"},
+        // A level is one digit from 1 to 9: "10" would read as 1.
+        {deepest + "10\tx\t0\t\r\n11\tB\tB\t0\r\n", "\" 文件中第10行的层级不是1到9 !"},
+        {"1\ta\t0\t\r\n0\tb\t@\t0\r\n", "\" 文件中第2行的层级不是1到9 !"},
+        {"\r\n1\ta\t@\t0\r\n", "\" 文件中第1行的层级不是1到9 !"},
+        {"1\ta\t0\t\r\n\xB0\tb\t@\t0\r\n", "\" 文件中第2行的层级不是1到9 !"},
+        {"1\ta\t@\t0\r\n 2\tb\t@\t1\r\n", "\" 文件中第2行的层级不是1到9 !"},
     };
     for (const Case& c : cases) {
         WriteFile(folder.AllFile("menu.bin"), "an earlier book's menu");

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxTableBytes = INT32_MAX;   // offsets are signed 32 bit
 constexpr int kNoParentLevel = INT_MIN;
 
 struct MenuLine {
-    int level;  // the first byte, signed, as levels are compared
+    int level;  // 1 to 9
     std::string_view title;
     char type;  // the MenuEntryType byte
     std::string_view value;
@@ -28,9 +28,15 @@ struct MenuLine {
 MenuLine ReadMenuLine(std::string_view line) {
     std::vector<std::string_view> fields = SplitFields(line, '\t');
     std::string_view type = FieldAt(fields, 2);
-    // An empty line's first byte is its CR.
-    char first = line.empty() ? '\r' : line[0];
-    return {static_cast<signed char>(first), FieldAt(fields, 1), type.empty() ? '\0' : type[0], FieldAt(fields, 3)};
+    // The level is one digit, as HasOneDigitLevel has found.
+    return {line[0] - '0', FieldAt(fields, 1), type.empty() ? '\0' : type[0], FieldAt(fields, 3)};
+}
+
+// The device reads a level by its first character, so only one digit from
+// 1 to 9 keeps the line where the text puts it.
+bool HasOneDigitLevel(std::string_view line) {
+    std::string_view level = line.substr(0, line.find('\t'));
+    return level.size() == 1 && level[0] >= '1' && level[0] <= '9';
 }
 
 // The writer's state: the lines of Menu.txt, the next line to handle and
@@ -127,7 +133,13 @@ void WriteMenuLevel(MenuBuildState& state, std::int32_t parentTable, int parentL
 MenuTables BuildMenuTables(std::string_view menuText, std::string_view displayName) {
     MenuBuildState state;
     state.displayName = displayName;
-    for (std::string_view line : CompleteLines(menuText)) state.lines.push_back(ReadMenuLine(line));
+    for (std::string_view line : CompleteLines(menuText)) {
+        if (!HasOneDigitLevel(line)) {
+            Refuse(state, state.lines.size(), "的层级不是1到9 !");
+            return {{}, {}, std::move(state.refusal)};
+        }
+        state.lines.push_back(ReadMenuLine(line));
+    }
     WriteMenuLevel(state, -1, kNoParentLevel);
     if (state.refusal.empty() && (state.indexFile.size() > kMaxTableBytes || state.titleFile.size() > kMaxTableBytes)) {
         state.refusal = "\"" + state.displayName + "\" 的目录表超过" + std::to_string(kMaxTableBytes) + "字节 !";

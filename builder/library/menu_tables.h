@@ -25,8 +25,9 @@ struct MenuTables {
 // appears once in the tree, in its order, even where the levels do not
 // step as they should: a branch without children gets a table without
 // entries, a line more than one level below a branch is that branch's
-// child, and a line below a leaf is the leaf's sibling. `displayName` names
-// the text in a refusal.
+// child, and a line below a leaf is the leaf's sibling. A line whose level
+// is not one digit from 1 to 9 refuses the text. `displayName` names the
+// text in a refusal.
 MenuTables BuildMenuTables(std::string_view menuText, std::string_view displayName);
 
 }  // namespace quendra

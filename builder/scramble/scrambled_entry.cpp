@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace quendra {
 namespace {
@@ -29,8 +31,36 @@ std::string EntryHead(std::string_view title, std::uint32_t mediaSize, EntryRand
     return head;
 }
 
+// A name that would lead out of "all": absolute, or with a ".." folder.
+bool LeavesAllFolder(std::string_view name) {
+    if (name.starts_with('/')) return true;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The key file in "all". Its name is the entry's title, which holds the
+// folders of a video that a knowledge file names with them ("sub/v.avi"):
+// they are made below "all", and a name that would lead out of it is refused.
+std::optional<OutputFile> CreateKeyFile(UserInterface& ui, std::string_view workDir, std::string_view name) {
+    std::string path = AllFilePath(workDir, name);
+    if (LeavesAllFolder(name)) {
+        ui.ReportFileFailure("\"" + DisplayPath(path) + "\" 不在all文件夹中, 没有写入 !");
+        return std::nullopt;
+    }
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    if (std::size_t folderEnd = name.rfind('/'); folderEnd != std::string_view::npos) {
+        std::error_code ignored;  // a folder that cannot be made fails the creation below
+        std::filesystem::create_directories(HostPath(AllFilePath(workDir, name.substr(0, folderEnd))), ignored);
+    }
+    return CreateFileAt(ui, path);
+}
+
 void WriteKeyFile(UserInterface& ui, std::string_view workDir, std::string_view name, const KeyStream& keyStream) {
-    std::optional<OutputFile> keyFile = CreateAllFile(ui, workDir, name);
+    std::optional<OutputFile> keyFile = CreateKeyFile(ui, workDir, name);
     if (!keyFile) {
         ui.ShowMessage("新建文件失败!");
         return;

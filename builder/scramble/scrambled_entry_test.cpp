@@ -1,5 +1,6 @@
 #include "scrambled_entry.h"
 
+#include "gbk_path.h"
 #include "host_path.h"
 #include "test_support.h"
 
@@ -110,6 +111,52 @@ TEST_F(ScrambledEntryTest, KeyFileThatCannotBeCreatedStillLeavesAWholeEntry) {
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[0].starts_with("not create "));
     EXPECT_EQ(ui.messages[1], "新建文件失败!");
+}
+
+// A title with folders, as a knowledge video named "sub/v.avi" gives,
+// keeps its key file in those folders below "all"; a title that would lead
+// out of "all" writes no key file, and the entry is whole either way.
+TEST(ScrambledEntryKeyFile, StaysBelowTheFolderAll) {
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    struct Case {
+        std::string_view name;     // below the media folder
+        std::string_view keyFile;  // below the working folder; empty when refused
+    };
+    const Case cases[] = {
+        {"sub/深/v.avi", "all/sub/深/v.key"},
+        {"a..b/v.avi", "all/a..b/v.key"},
+        {"../v.avi", ""},
+        {"sub/../../v.avi", ""},
+        {"/v.avi", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        RecordingUserInterface ui;
+        StepState state(ui, folder.CorePath());
+        state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
+        WriteScrambledEntry(state, state.workDir + "\\Flash\\" + std::string(c.name), Media(300));
+        state.mediaStoreFile->Close();
+        std::string entry = ReadFile(folder.AllFile("other.dat"));
+        ASSERT_EQ(entry.size(), 10240u + 300u);
+        KeyStream keyStream;
+        BuildKeyStream(BlockOf(entry), keyStream);
+        if (!c.keyFile.empty()) {
+            EXPECT_EQ(ReadFile(folder.path() / testing::HostName(c.keyFile)),
+                      std::string(keyStream.begin(), keyStream.end()));
+            EXPECT_EQ(ui.messages, std::vector<std::string>{});
+            continue;
+        }
+        std::string title(WithoutExtension(c.name));
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{"\"" + DisplayPath(folder.CorePath()) + "/all/" + title +
+                                                             ".key\" 不在all文件夹中, 没有写入 !",
+                                                         "新建文件失败!"}));
+        EXPECT_EQ(ui.Failures(), 1);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "v.key"));
+        EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "v.key"));
+        EXPECT_FALSE(std::filesystem::exists(folder.AllFile("v.key")));
+    }
+    unsetenv("SOURCE_DATE_EPOCH");
 }
 
 TEST_F(ScrambledEntryTest, RebuildKeyFileFromAPackageWritesTheEntrysKeyFile) {
