@@ -280,8 +280,9 @@ TEST(KnowledgeFolder, FolderAtTheDeepestLevelKeepsItsLineAndIsReportedForWhatItH
     EXPECT_EQ(book.ui.Failures(), 1);
 }
 
-// A link that leads back to a folder being walked is passed over; one that
-// leads elsewhere is walked as the folder it names.
+// A link that leads back to a folder being walked, or to one above the
+// walk's first folder, is passed over; one that leads elsewhere is walked as
+// the folder it names.
 TEST(KnowledgeFolder, LinksBackToAFolderOnTheWalksPathAreNotFollowed) {
     KnowledgeBook book;
     book.Add("单元/甲/知识理解1.txt", "##c.dms##@$甲");
@@ -293,9 +294,11 @@ TEST(KnowledgeFolder, LinksBackToAFolderOnTheWalksPathAreNotFollowed) {
     std::filesystem::create_directory_symlink(std::filesystem::path("..") / HostName("甲"),
                                               unit / HostName("乙") / HostName("别名"));
     std::filesystem::create_directory_symlink("..", unit / HostName("子") / HostName("回"));
+    std::filesystem::create_directory_symlink(std::filesystem::path("..") / "..", unit / HostName("乙") / HostName("上"));
     book.Walk();
 
-    // In byte order: 甲 (BC D7), 乙 (D2 D2), 子 (D7 D3); 回 (BB D8) before 知识理解1.txt (D6 AA).
+    // In byte order: 甲 (BC D7), 乙 (D2 D2), 子 (D7 D3); 别名 (B1 F0) before 上 (C9 CF);
+    // 回 (BB D8) before 知识理解1.txt (D6 AA).
     ExpectedStore store;
     std::uint32_t first = store.Plain(3, "c", "C");
     std::uint32_t viaLink = store.Plain(3, "c", "C");
@@ -311,8 +314,9 @@ TEST(KnowledgeFolder, LinksBackToAFolderOnTheWalksPathAreNotFollowed) {
     EXPECT_EQ(book.All("ZhuKu.txt"),
               "1\t" + Ref(first) + "@$甲\r\n1\t" + Ref(viaLink) + "@$甲\r\n1\t" + Ref(last) + "@$子\r\n");
     EXPECT_EQ(book.All("other.dat"), store.bytes);
-    EXPECT_EQ(book.Messages(),
-              std::vector<std::string>{"\"<wd>/book/数学同步/单元/子/回\" 指回正在处理的文件夹, 没有进入 !"});
+    EXPECT_EQ(book.Messages(), (std::vector<std::string>{
+                                   "\"<wd>/book/数学同步/单元/乙/上\" 指回正在处理的文件夹, 没有进入 !",
+                                   "\"<wd>/book/数学同步/单元/子/回\" 指回正在处理的文件夹, 没有进入 !"}));
     EXPECT_EQ(book.ui.Failures(), 0);
 }
 

@@ -13,8 +13,9 @@
 namespace quendra {
 namespace {
 
-// The folders from the walk's first one down to the one being walked
-// (nothing for one that cannot be looked at).
+// The folders from the root of the file system down to the one being
+// walked (nothing for one that cannot be looked at): a link to any of them
+// leads back into the walk.
 using FolderPath = std::vector<std::optional<FolderIdentity>>;
 
 // The lines of what a folder holds stand one level below its own; at the
@@ -26,7 +27,8 @@ bool IsTooDeep(StepState& step, std::string_view folder) {
     return true;
 }
 
-// A link back to a folder on the walk's own path would repeat it without end.
+// A link back to a folder on the walk's own path, or above its first
+// folder, would repeat it without end.
 bool LeadsBackUp(StepState& step, const FolderPath& path, const std::optional<FolderIdentity>& identity,
                  std::string_view folder) {
     if (!identity || std::ranges::find(path, identity) == path.end()) return false;
@@ -63,7 +65,10 @@ void WalkFolder(StepState& step, FormatterState& formatter, FolderPath& path, st
 }  // namespace
 
 void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_view parent, std::string_view name) {
-    FolderPath path{IdentifyFolder(std::string(parent) + std::string(name))};
+    FolderPath path;
+    for (const FolderIdentity& identity : IdentifyFolderAndItsParents(std::string(parent) + std::string(name))) {
+        path.insert(path.begin(), identity);
+    }
     WalkFolder(step, formatter, path, parent, name);
 }
 

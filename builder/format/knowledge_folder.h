@@ -18,7 +18,7 @@ namespace quendra {
 // a folder that cannot be listed keeps its branch line without children.
 // Levels stay within 1 to 9: a folder at level 9 keeps its branch line and
 // is left out below it, which is reported. A link to a folder on the walk's
-// own path is not followed, with a message.
+// own path or above it is not followed, with a message.
 void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_view parent, std::string_view name);
 
 }  // namespace quendra

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quendra {
 
@@ -18,5 +19,9 @@ struct FolderIdentity {
 // The identity of the folder that the core path (GBK, '\') names; nothing
 // when it names no folder that can be looked at.
 std::optional<FolderIdentity> IdentifyFolder(std::string_view gbkFolder);
+
+// The identities of that folder and of every folder above it up to the
+// root, the folder itself first; nothing when it names no folder.
+std::vector<FolderIdentity> IdentifyFolderAndItsParents(std::string_view gbkFolder);
 
 }  // namespace quendra

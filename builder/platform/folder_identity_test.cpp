@@ -28,5 +28,20 @@ TEST(FolderIdentity, LinksToAFolderAreThatFolder) {
     EXPECT_EQ(IdentifyFolder(a + "\\none"), std::nullopt);
 }
 
+TEST(FolderIdentity, OfAFolderAndItsParentsReachesTheRoot) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.path() / "a" / "b");
+    std::filesystem::create_directory_symlink(std::filesystem::path("a") / "b", temp.path() / "link");
+    std::string folder = temp.CorePath();
+
+    std::vector<FolderIdentity> identities = IdentifyFolderAndItsParents(folder + "\\link");
+    ASSERT_GE(identities.size(), 4u);
+    EXPECT_EQ(identities[0], IdentifyFolder(folder + "\\a\\b"));
+    EXPECT_EQ(identities[1], IdentifyFolder(folder + "\\a"));
+    EXPECT_EQ(identities[2], IdentifyFolder(folder));
+    EXPECT_EQ(identities.back(), IdentifyFolder("/"));
+    EXPECT_TRUE(IdentifyFolderAndItsParents(folder + "\\none").empty());
+}
+
 }  // namespace
 }  // namespace quendra
