@@ -289,7 +289,12 @@ TEST_F(WholeBookRecords, EveryMediaRecordUnscramblesToItsFileAndEveryOffsetNames
     EXPECT_EQ(kinds, (std::set<std::string>{"avi entry", "dms", "gif", "lrc", "mp3", "png", "swf", "swf entry", "wtb"}));
 
     EXPECT_EQ(testing::MediaOffsetFaultsIn(Folder() / "all"), std::vector<std::string>{});
-    EXPECT_EQ(testing::NumberingRuleFaultsIn(Folder() / "all"), std::vector<std::string>{});
+    // The document titles of the 混排 and 语法 documents stand at heading
+    // level + 3, deeper than the line before them allows; the menu tables
+    // take each as that branch's child.
+    EXPECT_EQ(testing::NumberingRuleFaultsIn(Folder() / "all"),
+              (std::vector<std::string>{"Menu.txt line 4: level 5 after a branch at level 2",
+                                        "Menu.txt line 41: level 5 after a branch at level 3"}));
 }
 
 TEST_F(WholeBookRecords, WordBankAndGuessListHoldTheVocabulary) {

@@ -39,6 +39,8 @@ constexpr std::array<TypeKind, 17> kTypeKinds{{
 
 class RuleCheck {
 public:
+    explicit RuleCheck(LevelSteps steps) : steps_(steps) {}
+
     std::vector<std::string> faults;
 
     std::vector<std::string_view> Lines(std::string_view name, std::string_view text) {
@@ -56,6 +58,7 @@ public:
                 Fault(where + "not level, title, type byte and value");
                 continue;
             }
+            Level(where, fields[0], fields[3].empty());
             auto row = std::ranges::find(kTypeKinds, static_cast<MenuEntryType>(fields[2][0]), &TypeKind::type);
             if (row == kTypeKinds.end()) {
                 Fault(where + "unknown type");
@@ -103,23 +106,42 @@ public:
     }
 
 private:
+    // One digit, and no deeper than the line before allows.
+    void Level(const std::string& where, std::string_view level, bool branch) {
+        if (level.size() != 1 || level[0] < '1' || level[0] > '9') {
+            Fault(where + "level \"" + std::string(level) + "\" is not one digit 1 to 9");
+            deepestNext_ = 9;  // the next line is judged on its own
+            return;
+        }
+        int depth = level[0] - '0';
+        if (steps_ == LevelSteps::kTree && depth > deepestNext_) {
+            Fault(where + "level " + std::string(level) + " after " + previous_);
+        }
+        deepestNext_ = branch ? depth + 1 : depth;
+        previous_ = std::string(branch ? "a branch" : "a leaf") + " at level " + std::string(level);
+    }
+
     void Fault(std::string text) { faults.push_back(std::move(text)); }
+
+    LevelSteps steps_;
+    int deepestNext_ = 9;  // the deepest level the next menu line may take
+    std::string previous_;
 };
 
 }  // namespace
 
 std::vector<std::string> NumberingRuleFaults(std::string_view menu, std::string_view library,
-                                             std::string_view questions) {
-    RuleCheck check;
+                                             std::string_view questions, LevelSteps steps) {
+    RuleCheck check(steps);
     std::vector<LibraryRecordKind> leaves = check.Leaves(check.Lines("Menu.txt", menu));
     std::vector<std::string_view> numbers = check.QuestionNumbers(check.Lines("ZhuKu.txt", library), leaves);
     check.Questions(check.Lines("Ti.txt", questions), numbers);
     return check.faults;
 }
 
-std::vector<std::string> NumberingRuleFaultsIn(const std::filesystem::path& allFolder) {
+std::vector<std::string> NumberingRuleFaultsIn(const std::filesystem::path& allFolder, LevelSteps steps) {
     return NumberingRuleFaults(ReadFile(allFolder / "Menu.txt"), ReadFile(allFolder / "ZhuKu.txt"),
-                               ReadFile(allFolder / "Ti.txt"));
+                               ReadFile(allFolder / "Ti.txt"), steps);
 }
 
 }  // namespace quendra::testing

@@ -9,6 +9,7 @@ struct Case {
     const char* name;
     std::string_view menu, library, questions;
     std::vector<std::string> faults;
+    LevelSteps steps = LevelSteps::kTree;
 };
 
 // A text page, a question set with two questions, a branch and an empty set.
@@ -26,18 +27,18 @@ TEST(NumberingRuleFaults, NamesEachWayTheTextsFallOutOfStep) {
         {"kept", kMenu, kLibrary, kQuestions, {}},
         {"empty book", "", "", "", {}},
         {"leaf value off by one",
-         "2\t课文\t@\t1\r\n",
+         "1\t课文\t@\t1\r\n",
          "1\t正文\r\n",
          "",
          {"Menu.txt line 0: leaf 0 has the value 1"}},
-        {"library line without leaf", "2\t课文\t@\t0\r\n", "1\ta\r\n1\tb\r\n", "", {"1 leaves but 2 library lines"}},
+        {"library line without leaf", "1\t课文\t@\t0\r\n", "1\ta\r\n1\tb\r\n", "", {"1 leaves but 2 library lines"}},
         {"library line of another kind",
-         "2\t课文\t@\t0\r\n",
+         "1\t课文\t@\t0\r\n",
          "3\r\n",
          "",
          {"ZhuKu.txt line 0 is of kind \"3\", its leaf asks for 1"}},
         {"question numbered twice",
-         "2\tp\tp\t0\r\n",
+         "1\tp\tp\t0\r\n",
          "3\t0\t0\r\n",
          "6\t\t\t题\t\t\t\r\n",
          {"the question lines number 0 0 but Ti.txt has 1 lines"}},
@@ -51,9 +52,32 @@ TEST(NumberingRuleFaults, NamesEachWayTheTextsFallOutOfStep) {
           "the question lines number but Ti.txt has 1 lines"}},
         {"open line before the next", "1\t第一章2\t课文\t@\t0\r\n", "1\tx\r\n", "",
          {"Menu.txt line 0: not level, title, type byte and value", "0 leaves but 1 library lines"}},
+        {"childless branches, then back up two levels",
+         "1\t甲\t0\t\r\n2\t乙\tP\t\r\n3\t丙\t0\t\r\n1\t丁\t@\t0\r\n1\t戊\t0\t\r\n",
+         "1\tx\r\n",
+         "",
+         {}},
+        {"level not one digit 1 to 9",
+         "0\t甲\t@\t0\r\n10\t乙\t@\t1\r\n\t丙\t0\t\r\n1\t丁\t0\t\r\n",
+         "1\tx\r\n1\ty\r\n",
+         "",
+         {"Menu.txt line 0: level \"0\" is not one digit 1 to 9",
+          "Menu.txt line 1: level \"10\" is not one digit 1 to 9",
+          "Menu.txt line 2: level \"\" is not one digit 1 to 9"}},
+        {"first line at any level", "3\t课文\t@\t0\r\n", "1\tx\r\n", "", {}},
+        {"branch's child two levels deeper", "1\t第一章\t0\t\r\n3\t课文\t@\t0\r\n", "1\tx\r\n", "",
+         {"Menu.txt line 1: level 3 after a branch at level 1"}},
+        {"line below a leaf", "1\t中考题\tp\t0\r\n2\t第一节\td\t1\r\n", "3\r\n3\r\n", "",
+         {"Menu.txt line 1: level 2 after a leaf at level 1"}},
+        {"any steps, one digit each",
+         "2\t中考题\tp\t0\r\n4\t第一节\td\t1\r\n0\t错\t0\t\r\n",
+         "3\r\n3\r\n",
+         "",
+         {"Menu.txt line 2: level \"0\" is not one digit 1 to 9"},
+         LevelSteps::kAny},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NumberingRuleFaults(c.menu, c.library, c.questions), c.faults) << c.name;
+        EXPECT_EQ(NumberingRuleFaults(c.menu, c.library, c.questions, c.steps), c.faults) << c.name;
     }
 }
 
