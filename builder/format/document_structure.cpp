@@ -26,7 +26,8 @@ constexpr std::array<MarkerForm, 3> kMarkerForms{{
     {"&%", "%号不对称 !"},
 }};
 
-// The exam paper's score or time came when no heading awaits them.
+// The exam paper's score or time came when no heading awaits them: they are
+// left out.
 constexpr std::string_view kNoExamHeading = "的试卷总分和时间没有可写入的试卷标题 !";
 
 const MarkerForm& FormOf(StructureMarker kind) { return kMarkerForms[static_cast<std::size_t>(kind) - 1]; }
@@ -66,7 +67,7 @@ void FinishPaperLine(StepState& step, FormatterState& formatter, std::int32_t li
         FinishMenuLine(step, MenuEntryType::kExamPaper, std::nullopt);
         structure.examHeadingOpen = false;
     } else {
-        ShowDocumentMessageAt(step, formatter, line, kNoExamHeading);
+        ReportDocumentLeftOutAt(step, formatter, line, kNoExamHeading);
     }
     structure.paperState = PaperState::kNone;
     structure.scoreText.clear();
@@ -76,7 +77,7 @@ void FinishPaperLine(StepState& step, FormatterState& formatter, std::int32_t li
 // Text with no keyword state of its own is a text page under the open line.
 void WriteTextPage(StepState& step, FormatterState& formatter, std::string_view paragraph, std::int32_t line) {
     if (!step.menuLineOpen) {
-        ShowDocumentMessageAt(step, formatter, line, "的文字没有目录项, 已略去 !");
+        ReportDocumentLeftOutAt(step, formatter, line, "的文字没有目录项, 已略去 !");
         return;
     }
     FinishMenuLine(step, MenuEntryType::kTextPage, TakeLeafNumber(step));
@@ -91,7 +92,7 @@ void RouteParagraph(StepState& step, FormatterState& formatter, const std::strin
         case PaperState::kScore:
             structure.scoreText = title();
             if (!structure.examHeadingOpen) {
-                ShowDocumentMessageAt(step, formatter, line, kNoExamHeading);
+                ReportDocumentLeftOutAt(step, formatter, line, kNoExamHeading);
             }
             return;
         case PaperState::kTime:
@@ -366,7 +367,7 @@ MarkedText CollectMarkedText(StepState& step, FormatterState& formatter, std::st
         if (text[i] == '<') {
             i = ParseMarkupTag(step, formatter, text, i);
         } else if (text[i] == '\r') {
-            ShowDocumentMessage(step, formatter, crTail);
+            ReportDocumentLeftOut(step, formatter, crTail);
             std::size_t end = std::min(FindFrom(text, marker, i), text.size());
             formatter.lineNo += static_cast<std::int32_t>(std::count(text.begin() + i, text.begin() + end, '\r'));
             i = end;

@@ -69,13 +69,19 @@ private:
     }
 
     // A mark, the part up to the same mark again, that mark: the part goes to
-    // `take`. A mark without its closing one is dropped.
+    // `take`. A mark without its closing one is dropped and what follows is
+    // block text: an item's file is then left out, a title only shows.
     template <typename Take>
     std::size_t Pair(std::size_t i, Take take) {
         std::string_view mark = text_.substr(i, 2);
         std::size_t close = FindFrom(text_, mark, i + 2);
         if (close == std::string_view::npos) {
-            ShowDocumentMessage(step_, formatter_, std::string(mark) + "号不对称 !");
+            std::string tail = std::string(mark) + "号不对称 !";
+            if (mark == "@%") {
+                ShowDocumentMessage(step_, formatter_, tail);
+            } else {
+                ReportDocumentLeftOut(step_, formatter_, tail);
+            }
             return i + 2;
         }
         take(text_.substr(i + 2, close - i - 2));

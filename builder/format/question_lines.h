@@ -54,11 +54,14 @@ void TakeQuestionType(StepState& step, FormatterState& formatter, std::string_vi
 // that no leaf can number is left out with a message.
 void EmitQuestion(StepState& step, FormatterState& formatter);
 
-// Writes the open question when it has its stem; without one it shows a
-// message and the question stays open with its fields.
+// The next question begins: writes the open question when it has its stem.
+// Without one the question is left out with a message; its fields stay
+// under the next question, which replaces them one by one.
 void WriteOpenQuestion(StepState& step, FormatterState& formatter);
 
-// Writes the open question, if any, and ends the group's question line.
+// Writes the open question, if any, and ends the group's question line. A
+// question without its stem stays open with a message: a later "题干", in
+// this document or the next, may still give it one.
 void EndQuestionGroup(StepState& step, FormatterState& formatter);
 
 }  // namespace quendra
