@@ -207,6 +207,14 @@ std::vector<Case> Cases() {
          "1\t期中试卷~~~100分~~~90分钟\t\x90\t\r\n2\t一、选择题~~~每题5分\tc\t\r\n3\t\tp\t0\r\n", "3\t0\r\n",
          "6\t\t\t1+1=?\t2\t\t\r\n", "", {}},
 
+        {"CataloguesWithoutTheirTitleParagraphsStandBelowTheHeading", Heading::kLeftOpen,
+         "&%试卷总分&%\r\n100\r\n&%试卷时间&%\r\n60\r\n"
+         "##试题目录##\r\n##题型说明##\r\n选择题\r\n##题型##\r\n单选\r\n##题干##\r\n问一\r\n"
+         "##试题目录##\r\n##题型说明##\r\n判断题\r\n##题型##\r\n判断\r\n##题干##\r\n问二\r\n",
+         {},
+         "1\t期中试卷~~~100~~~60\t\x90\t\r\n2\t~~~选择题\tc\t\r\n3\t\tp\t0\r\n2\t~~~判断题\tc\t\r\n3\t\tp\t1\r\n",
+         "3\t0\r\n3\t1\r\n", "6\t\t\t问一\t\t\t\r\n36\t\t\t问二\t\t\t\r\n", "", {}},
+
         {"SetWithListeningText", Heading::kClosed,
          "##试题目录##\r\n听力部分\r\n##题型说明##\r\n听录音\r\n"
          "##套题内容##\r\n第一节\r\n##听力原文##\r\nHello, Tom.\r\n"

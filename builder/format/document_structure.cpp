@@ -104,6 +104,9 @@ void RouteParagraph(StepState& step, FormatterState& formatter, const std::strin
             OpenLine(step, formatter, step.entryLevel, title());
             return;
         case PaperState::kTypeDescription:
+            // Without its title paragraph the catalogue still stands one
+            // level below the heading, not below the sets before it.
+            if (!step.menuLineOpen) step.entryLevel = step.headingLevel + 1;
             CompleteExtendedLine(step, formatter, title(), MenuEntryType::kExamCatalogue, false);
             structure.paperState = PaperState::kNone;
             ++step.entryLevel;
