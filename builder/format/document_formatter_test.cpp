@@ -8,6 +8,7 @@
 #include "store_test_support.h"
 #include "tarvix.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -154,6 +155,20 @@ public:
     FormatterState formatter;
 };
 
+// Headings each extended into a catalogue: each one's entries stand a level
+// deeper, down to level 9.
+Case CataloguesDownToLevelNine() {
+    Case c{"CataloguesExtendingHeadingsGoNoDeeperThanLevelNine", Heading::kClosed, "", {}, "1\t第一章\t0\t\r\n",
+           "", "", "", {}};
+    for (int k = 0; k < 9; ++k) {
+        std::string title = "第" + std::to_string(k + 1) + "部分";
+        c.document += "##" + title + "##\r\n##题型说明##\r\n说明\r\n";
+        c.menu += std::to_string(std::min(2 + k, 9)) + "\t" + title + "~~~说明\tc\t\r\n";
+        c.messages.push_back("第" + std::to_string(3 * k + 2) + "行前没有试题目录 !");
+    }
+    return c;
+}
+
 std::vector<Case> Cases() {
     const std::string sound = "ID3 sound";
     return {
@@ -214,6 +229,8 @@ std::vector<Case> Cases() {
          {},
          "1\t期中试卷~~~100~~~60\t\x90\t\r\n2\t~~~选择题\tc\t\r\n3\t\tp\t0\r\n2\t~~~判断题\tc\t\r\n3\t\tp\t1\r\n",
          "3\t0\r\n3\t1\r\n", "6\t\t\t问一\t\t\t\r\n36\t\t\t问二\t\t\t\r\n", "", {}},
+
+        CataloguesDownToLevelNine(),
 
         {"SetWithListeningText", Heading::kClosed,
          "##试题目录##\r\n听力部分\r\n##题型说明##\r\n听录音\r\n"

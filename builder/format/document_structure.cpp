@@ -26,6 +26,9 @@ constexpr std::array<MarkerForm, 3> kMarkerForms{{
     {"&%", "%号不对称 !"},
 }};
 
+// The device reads a menu level as one digit.
+constexpr int kDeepestMenuLevel = 9;
+
 // The exam paper's score or time came when no heading awaits them: they are
 // left out.
 constexpr std::string_view kNoExamHeading = "的试卷总分和时间没有可写入的试卷标题 !";
@@ -109,7 +112,7 @@ void RouteParagraph(StepState& step, FormatterState& formatter, const std::strin
             if (!step.menuLineOpen) step.entryLevel = step.headingLevel + 1;
             CompleteExtendedLine(step, formatter, title(), MenuEntryType::kExamCatalogue, false);
             structure.paperState = PaperState::kNone;
-            ++step.entryLevel;
+            step.entryLevel = std::min(step.entryLevel + 1, kDeepestMenuLevel);
             return;
         case PaperState::kNone:
             break;
