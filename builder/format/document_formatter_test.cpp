@@ -291,6 +291,13 @@ std::vector<Case> Cases() {
          "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t见" + MediaReference(0) + "\r\n", "",
          FigureRecord("@$甲乙x.phx\r"), {Counted("第2行@&号不对称 !")}},
 
+        {"FigureBlockOfMoreThan9999BytesIsLeftOut", Heading::kClosed,
+         "##图形##\r\n甲@%题@%@$" + std::string(9995, 'x') + "@$\r\n乙@%题@%@$" + std::string(9996, 'x') + "@$\r\n",
+         {},
+         "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t甲" + MediaReference(0) + "\r乙" + MediaReference(10005) + "\r\n",
+         "", FigureRecord("@$" + std::string(9995, 'x') + "@$") + FigureRecord(""),
+         {Counted("第3行的图形块超过9999字节, 已略去 !")}},
+
         {"TextWithNoLeafIsLeftOut", Heading::kClosed,
          "$$语法练习$$\r\n没有标题的文字\r\n$$典型$$\r\n也没有\r\n", {},
          "1\t第一章\t0\t\r\n2\t语法练习\tP\t\r\n2\t典例精析\tP\t\r\n", "", "", "",

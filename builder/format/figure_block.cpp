@@ -11,6 +11,9 @@
 namespace quendra {
 namespace {
 
+// The most text a block's record holds.
+constexpr std::size_t kMaxBlockText = 9999;
+
 // An item's name or path without the tags inside it; a '<' without its '>'
 // drops the rest.
 std::string WithoutTags(std::string_view part) {
@@ -116,10 +119,18 @@ private:
 
 PackedFigureBlock PackFigureBlock(StepState& step, FormatterState& formatter, std::string_view text,
                                   std::size_t position) {
+    std::int32_t line = formatter.lineNo + 1;
     FigureBlockPacker packer(step, formatter, text);
     std::size_t next = packer.Scan(position);
     std::uint32_t offset = MediaStorePosition(step);
-    WriteFigureBlockRecord(step, packer.BlockText());
+    std::string_view blockText = packer.BlockText();
+    if (blockText.size() > kMaxBlockText) {
+        // An empty block takes its place, so that the reference still names
+        // a whole record.
+        ReportDocumentLeftOutAt(step, formatter, line, "的图形块超过9999字节, 已略去 !");
+        blockText = {};
+    }
+    WriteFigureBlockRecord(step, blockText);
     return {next, offset};
 }
 
