@@ -311,6 +311,18 @@ std::vector<Case> Cases() {
          "1\t正文\r\n3\t0\r\n", "6\t\t\t有主\t\t\t\r\n", "",
          {Counted("第7行中的前一个题没有目录项, 已略去 !"), Counted("第17行中的前一个题没有目录项, 已略去 !")}},
 
+        {"KeywordsAfterAnEmptyPracticeSetEndIt", Heading::kClosed,
+         "$$练习$$\r\n$$语法练习$$\r\n##题型##\r\n单选\r\n##题干##\r\n一\r\n"
+         "$$练习$$\r\n$$Orvande$$标题$$\r\n##题型##\r\n单选\r\n##题干##\r\n二\r\n"
+         "$$练习$$\r\n&%其它&%\r\n##题型##\r\n单选\r\n##题干##\r\n三\r\n",
+         {},
+         "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n2\t语法练习\tP\t\r\n"
+         "3\t精选同步训练\tp\t1\r\n4\t标题\t0\t\r\n3\t精选同步训练\tp\t2\r\n",
+         "3\r\n3\r\n3\r\n", "", "",
+         {Counted("第7行中的前一个题没有目录项, 已略去 !"), Counted("第13行中的前一个题没有目录项, 已略去 !"),
+          Counted("第19行中的前一个题没有目录项, 已略去 !")},
+         {"Menu.txt line 5: level 4 after a leaf at level 3"}},
+
         {"PracticeWithoutQuestionsGetsAnEmptyLine", Heading::kClosed,
          "$$练习$$\r\n##小结##\r\n文字\r\n$$更多练习$$\r\n", {},
          "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n3\t小结\t@\t1\r\n3\t更多训练\tp\t2\r\n",

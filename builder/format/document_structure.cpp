@@ -157,6 +157,7 @@ bool ActOnKeyword(const std::array<KeywordRow, N>& table, std::string_view keywo
 // The title follows the keyword up to the next "$$".
 void DocumentTitle(KeywordScan& scan) {
     StepState& step = scan.step;
+    EndQuestionSet(step);
     if (FindFrom(scan.text, "$$", scan.next) == std::string_view::npos) {
         ShowUnmatched(step, scan.formatter, StructureMarker::kSection);
         return;
@@ -182,6 +183,7 @@ void GroupUnderHeading(KeywordScan& scan, SectionTitle group) {
 void GrammarPractice(KeywordScan& scan) {
     GroupUnderHeading(scan, SectionTitle::kGrammarPractice);
     scan.formatter.structure.questionOpen = false;
+    EndQuestionSet(scan.step);
 }
 
 void WorkedExamples(KeywordScan& scan) { GroupUnderHeading(scan, SectionTitle::kWorkedExamples); }
@@ -353,6 +355,7 @@ std::size_t HandleStructureMarker(StepState& step, FormatterState& formatter, st
             break;
         case StructureMarker::kPaper:
             ActOnKeyword(kPaperKeywords, keyword.text, scan);
+            EndQuestionSet(step);
             break;
     }
     return scan.next;

@@ -78,6 +78,10 @@ void WriteOpenQuestion(StepState& step, FormatterState& formatter) {
     if (!EmitIfItHasItsStem(step, formatter)) ReportDocumentLeftOut(step, formatter, kNoStem);
 }
 
+void EndQuestionSet(StepState& step) {
+    if (step.libraryLineOpen) EndLibraryLine(step);
+}
+
 void EndQuestionGroup(StepState& step, FormatterState& formatter) {
     if (!formatter.structure.questionOpen) return;
     if (!EmitIfItHasItsStem(step, formatter)) ShowDocumentMessage(step, formatter, kNoStem);

@@ -59,6 +59,12 @@ void EmitQuestion(StepState& step, FormatterState& formatter);
 // under the next question, which replaces them one by one.
 void WriteOpenQuestion(StepState& step, FormatterState& formatter);
 
+// After a keyword that starts a new part of the page ("语法练习", the
+// document title, an exam paper keyword) the questions are not those of the
+// set before it: its question line ends, and a question that then has no
+// leaf of its own is left out.
+void EndQuestionSet(StepState& step);
+
 // Writes the open question, if any, and ends the group's question line. A
 // question without its stem stays open with a message: a later "题干", in
 // this document or the next, may still give it one.
