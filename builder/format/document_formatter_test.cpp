@@ -205,6 +205,11 @@ std::vector<Case> Cases() {
          "##题型##\r\n单选\r\n##答案##\r\nB\r\n##题型##\r\n多选\r\n##题干##\r\n第二题\r\n", {},
          "1\t中考题\tp\t0\r\n", "3\t0\r\n", "12\t\t\t第二题\tB\t\t\r\n", "", {Counted("第5行中的前一个题少了题干 !")}},
 
+        {"QuestionWithoutStemBeforeANewSetIsLeftOut", Heading::kClosed,
+         "$$练习$$\r\n##题型##\r\n单选\r\n$$练习$$\r\n##题型##\r\n判断\r\n##题干##\r\n二\r\n", {},
+         "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n3\t精选同步训练\tp\t1\r\n",
+         "3\r\n3\t0\r\n", "36\t\t\t二\t\t\t\r\n", "", {Counted("第4行中的前一个题少了题干 !")}},
+
         {"QuestionCatalogueRightAfterAQuestion", Heading::kQuestionSet,
          "##题型##\r\n单选\r\n##题干##\r\n题一\r\n"
          "##试题目录##\r\n第一部分\r\n##题型说明##\r\n选择题\r\n"

@@ -142,6 +142,9 @@ struct KeywordScan {
 struct KeywordRow {
     std::string_view keyword;
     void (*act)(KeywordScan& scan);
+    // A new set or group drops the open question, so one without its stem
+    // is lost.
+    StemlessQuestion stemless = StemlessQuestion::kStaysOpen;
 };
 
 template <std::size_t N>
@@ -211,10 +214,10 @@ void MorePractice(KeywordScan& scan) { PracticeSet(scan, SectionTitle::kMoreTrai
 
 constexpr std::array<KeywordRow, 5> kSectionKeywords{{
     {"Orvande", DocumentTitle},
-    {"语法练习", GrammarPractice},
+    {"语法练习", GrammarPractice, StemlessQuestion::kLeftOut},
     {"典型", WorkedExamples},
-    {"练习", Practice},
-    {"更多练习", MorePractice},
+    {"练习", Practice, StemlessQuestion::kLeftOut},
+    {"更多练习", MorePractice, StemlessQuestion::kLeftOut},
 }};
 
 // "##" keywords.
@@ -346,10 +349,13 @@ std::size_t HandleStructureMarker(StepState& step, FormatterState& formatter, st
     MarkedText keyword = CollectMarkedText(step, formatter, text, start, form.text, form.crTail);
     KeywordScan scan{step, formatter, text, keyword.next};
     switch (kind) {
-        case StructureMarker::kSection:
-            EndQuestionGroup(step, formatter);
-            ActOnKeyword(kSectionKeywords, keyword.text, scan);
+        case StructureMarker::kSection: {
+            auto row = std::ranges::find(kSectionKeywords, keyword.text, &KeywordRow::keyword);
+            bool known = row != kSectionKeywords.end();
+            EndQuestionGroup(step, formatter, known ? row->stemless : StemlessQuestion::kStaysOpen);
+            if (known) row->act(scan);
             break;
+        }
         case StructureMarker::kQuestion:
             QuestionKeyword(scan, std::move(keyword.text));
             break;

@@ -82,9 +82,15 @@ void EndQuestionSet(StepState& step) {
     if (step.libraryLineOpen) EndLibraryLine(step);
 }
 
-void EndQuestionGroup(StepState& step, FormatterState& formatter) {
+void EndQuestionGroup(StepState& step, FormatterState& formatter, StemlessQuestion stemless) {
     if (!formatter.structure.questionOpen) return;
-    if (!EmitIfItHasItsStem(step, formatter)) ShowDocumentMessage(step, formatter, kNoStem);
+    if (!EmitIfItHasItsStem(step, formatter)) {
+        if (stemless == StemlessQuestion::kLeftOut) {
+            ReportDocumentLeftOut(step, formatter, kNoStem);
+        } else {
+            ShowDocumentMessage(step, formatter, kNoStem);
+        }
+    }
     if (step.libraryLineOpen) EndLibraryLine(step);
 }
 

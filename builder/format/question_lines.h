@@ -65,9 +65,15 @@ void WriteOpenQuestion(StepState& step, FormatterState& formatter);
 // leaf of its own is left out.
 void EndQuestionSet(StepState& step);
 
+// What becomes of an open question without its stem when its group ends.
+enum class StemlessQuestion : bool {
+    kStaysOpen,  // a later "题干", in this document or the next, may give it one
+    kLeftOut,    // the keyword that ends the group drops it
+};
+
 // Writes the open question, if any, and ends the group's question line. A
-// question without its stem stays open with a message: a later "题干", in
-// this document or the next, may still give it one.
-void EndQuestionGroup(StepState& step, FormatterState& formatter);
+// question without its stem is not written, with a message.
+void EndQuestionGroup(StepState& step, FormatterState& formatter,
+                      StemlessQuestion stemless = StemlessQuestion::kStaysOpen);
 
 }  // namespace quendra
