@@ -4,8 +4,10 @@
 // question set; bit 2: level 2 rather than 1); the rest is the document,
 // and a NUL in it starts a second document, formatted after the first with
 // the state carried over.
-// After the documents the numbering rule must hold and "other.dat" must be
-// whole records back to back; any fault aborts.
+// After the documents the numbering rule must hold, with every menu level
+// one digit (the keywords place lines at their own levels, whatever stands
+// before them), and "other.dat" must be whole records back to back; any
+// fault aborts.
 #include "document_formatter.h"
 
 #include "fuzz_support.h"

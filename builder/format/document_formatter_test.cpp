@@ -8,6 +8,7 @@
 #include "store_test_support.h"
 #include "tarvix.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -20,11 +21,34 @@ using testing::ExpectedRecord;
 using testing::HostName;
 using testing::NumberingRuleFaults;
 using testing::ReadFile;
-using testing::RecordingUserInterface;
 using testing::WorkingFolder;
 using testing::WriteFile;
 
 constexpr std::string_view kDocument = "课文一";
+
+// The mark of a message that counts as a failure: something of the book was
+// left out, or a file could not be read.
+constexpr std::string_view kCounted = " (counted)";
+
+std::string Counted(std::string_view message) { return std::string(message) + std::string(kCounted); }
+
+// Records the messages, marking those that count.
+class MarkingUserInterface final : public UserInterface {
+public:
+    void ShowMessage(std::string_view gbkText) override {
+        std::string message(gbkText);
+        if (Failures() > marked_) message += kCounted;
+        marked_ = Failures();
+        messages.push_back(std::move(message));
+    }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+
+    std::vector<std::string> messages;  // GBK, in order
+
+private:
+    int marked_ = 0;
+};
 
 std::string FigureRecord(std::string_view text) {
     return "\xFF" + LittleEndian32(static_cast<std::uint32_t>(text.size() + 1)) + std::string(text) + '\0';
@@ -49,7 +73,7 @@ struct Case {
     std::vector<MediaFile> media;
     std::string menu, library, questions, store;
     // Document messages begin at "第<n>行"; paths below the spreadsheet
-    // folder read "<book>/…".
+    // folder read "<book>/…"; a message that counts ends in kCounted.
     std::vector<std::string> messages;
     std::size_t storeFiller = 0;  // bytes already in "other.dat"
 };
@@ -121,10 +145,24 @@ public:
     }
 
     WorkingFolder folder;
-    RecordingUserInterface ui;
+    MarkingUserInterface ui;
     StepState step;
     FormatterState formatter;
 };
+
+// Headings each extended into a catalogue: each one's entries stand a level
+// deeper, down to level 9.
+Case CataloguesDownToLevelNine() {
+    Case c{"CataloguesExtendingHeadingsGoNoDeeperThanLevelNine", Heading::kClosed, "", {}, "1\t第一章\t0\t\r\n",
+           "", "", "", {}};
+    for (int k = 0; k < 9; ++k) {
+        std::string title = "第" + std::to_string(k + 1) + "部分";
+        c.document += "##" + title + "##\r\n##题型说明##\r\n说明\r\n";
+        c.menu += std::to_string(std::min(2 + k, 9)) + "\t" + title + "~~~说明\tc\t\r\n";
+        c.messages.push_back("第" + std::to_string(3 * k + 2) + "行前没有试题目录 !");
+    }
+    return c;
+}
 
 std::vector<Case> Cases() {
     const std::string sound = "ID3 sound";
@@ -155,11 +193,16 @@ std::vector<Case> Cases() {
 
         {"UnknownTypeNamesTheLineCounterItself", Heading::kQuestionSet,
          "##题型##\r\n问答\r\n##题干##\r\n为什么?\r\n", {},
-         "1\t中考题\tp\t0\r\n", "3\t0\r\n", "\t\t\t为什么?\t\t\t\r\n", "", {"第2行题型不对!"}},
+         "1\t中考题\tp\t0\r\n", "3\t0\r\n", "\t\t\t为什么?\t\t\t\r\n", "", {Counted("第2行题型不对!")}},
 
         {"QuestionWithoutStemKeepsItsFieldsUnderTheNext", Heading::kQuestionSet,
          "##题型##\r\n单选\r\n##答案##\r\nB\r\n##题型##\r\n多选\r\n##题干##\r\n第二题\r\n", {},
-         "1\t中考题\tp\t0\r\n", "3\t0\r\n", "12\t\t\t第二题\tB\t\t\r\n", "", {"第5行中的前一个题少了题干 !"}},
+         "1\t中考题\tp\t0\r\n", "3\t0\r\n", "12\t\t\t第二题\tB\t\t\r\n", "", {Counted("第5行中的前一个题少了题干 !")}},
+
+        {"QuestionWithoutStemBeforeANewSetIsLeftOut", Heading::kClosed,
+         "$$练习$$\r\n##题型##\r\n单选\r\n$$练习$$\r\n##题型##\r\n判断\r\n##题干##\r\n二\r\n", {},
+         "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n3\t精选同步训练\tp\t1\r\n",
+         "3\r\n3\t0\r\n", "36\t\t\t二\t\t\t\r\n", "", {Counted("第4行中的前一个题少了题干 !")}},
 
         {"QuestionCatalogueRightAfterAQuestion", Heading::kQuestionSet,
          "##题型##\r\n单选\r\n##题干##\r\n题一\r\n"
@@ -176,6 +219,16 @@ std::vector<Case> Cases() {
          {},
          "1\t期中试卷~~~100分~~~90分钟\t\x90\t\r\n2\t一、选择题~~~每题5分\tc\t\r\n3\t\tp\t0\r\n", "3\t0\r\n",
          "6\t\t\t1+1=?\t2\t\t\r\n", "", {}},
+
+        {"CataloguesWithoutTheirTitleParagraphsStandBelowTheHeading", Heading::kLeftOpen,
+         "&%试卷总分&%\r\n100\r\n&%试卷时间&%\r\n60\r\n"
+         "##试题目录##\r\n##题型说明##\r\n选择题\r\n##题型##\r\n单选\r\n##题干##\r\n问一\r\n"
+         "##试题目录##\r\n##题型说明##\r\n判断题\r\n##题型##\r\n判断\r\n##题干##\r\n问二\r\n",
+         {},
+         "1\t期中试卷~~~100~~~60\t\x90\t\r\n2\t~~~选择题\tc\t\r\n3\t\tp\t0\r\n2\t~~~判断题\tc\t\r\n3\t\tp\t1\r\n",
+         "3\t0\r\n3\t1\r\n", "6\t\t\t问一\t\t\t\r\n36\t\t\t问二\t\t\t\r\n", "", {}},
+
+        CataloguesDownToLevelNine(),
 
         {"SetWithListeningText", Heading::kClosed,
          "##试题目录##\r\n听力部分\r\n##题型说明##\r\n听录音\r\n"
@@ -214,7 +267,7 @@ std::vector<Case> Cases() {
          {{"pic.gif", "GIF89a"}},
          "1\t第一章\t0\t\r\n2\t图\t@\t0\r\n", "1\t看" + MediaReference(0) + "图丢\r\n", "",
          ExpectedRecord(1, 0, "pic", "GIF89a", EncodeVoiceData),
-         {"第2行@@号不对称 !"}},
+         {Counted("第2行@@号不对称 !")}},
 
         {"TrailByteStartsAMediaReference", Heading::kClosed,
          "##繁##\r\n這@a.dms@@\r\n",
@@ -234,12 +287,19 @@ std::vector<Case> Cases() {
          "##图形##\r\n见@%标题@%@$甲<b>乙@&x.phx\r\n",
          {},
          "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t见" + MediaReference(0) + "\r\n", "",
-         FigureRecord("@$甲乙x.phx\r"), {"第2行@&号不对称 !"}},
+         FigureRecord("@$甲乙x.phx\r"), {Counted("第2行@&号不对称 !")}},
+
+        {"FigureBlockOfMoreThan9999BytesIsLeftOut", Heading::kClosed,
+         "##图形##\r\n甲@%题@%@$" + std::string(9995, 'x') + "@$\r\n乙@%题@%@$" + std::string(9996, 'x') + "@$\r\n",
+         {},
+         "1\t第一章\t0\t\r\n2\t图形\t@\t0\r\n", "1\t甲" + MediaReference(0) + "\r乙" + MediaReference(10005) + "\r\n",
+         "", FigureRecord("@$" + std::string(9995, 'x') + "@$") + FigureRecord(""),
+         {Counted("第3行的图形块超过9999字节, 已略去 !")}},
 
         {"TextWithNoLeafIsLeftOut", Heading::kClosed,
          "$$语法练习$$\r\n没有标题的文字\r\n$$典型$$\r\n也没有\r\n", {},
          "1\t第一章\t0\t\r\n2\t语法练习\tP\t\r\n2\t典例精析\tP\t\r\n", "", "", "",
-         {"第2行的文字没有目录项, 已略去 !", "第4行的文字没有目录项, 已略去 !"}},
+         {Counted("第2行的文字没有目录项, 已略去 !"), Counted("第4行的文字没有目录项, 已略去 !")}},
 
         {"QuestionsWithNoLeafAreLeftOut", Heading::kClosed,
          "##课文##\r\n正文\r\n##题型##\r\n单选\r\n##题干##\r\n无主\r\n"
@@ -247,7 +307,18 @@ std::vector<Case> Cases() {
          {},
          "1\t第一章\t0\t\r\n2\t课文\t@\t0\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t1\r\n2\t典例精析\tP\t\r\n",
          "1\t正文\r\n3\t0\r\n", "6\t\t\t有主\t\t\t\r\n", "",
-         {"第7行中的前一个题没有目录项, 已略去 !", "第17行中的前一个题没有目录项, 已略去 !"}},
+         {Counted("第7行中的前一个题没有目录项, 已略去 !"), Counted("第17行中的前一个题没有目录项, 已略去 !")}},
+
+        {"KeywordsAfterAnEmptyPracticeSetEndIt", Heading::kClosed,
+         "$$练习$$\r\n$$语法练习$$\r\n##题型##\r\n单选\r\n##题干##\r\n一\r\n"
+         "$$练习$$\r\n$$Orvande$$标题$$\r\n##题型##\r\n单选\r\n##题干##\r\n二\r\n"
+         "$$练习$$\r\n&%其它&%\r\n##题型##\r\n单选\r\n##题干##\r\n三\r\n",
+         {},
+         "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n2\t语法练习\tP\t\r\n"
+         "3\t精选同步训练\tp\t1\r\n4\t标题\t0\t\r\n3\t精选同步训练\tp\t2\r\n",
+         "3\r\n3\r\n3\r\n", "", "",
+         {Counted("第7行中的前一个题没有目录项, 已略去 !"), Counted("第13行中的前一个题没有目录项, 已略去 !"),
+          Counted("第19行中的前一个题没有目录项, 已略去 !")}},
 
         {"PracticeWithoutQuestionsGetsAnEmptyLine", Heading::kClosed,
          "$$练习$$\r\n##小结##\r\n文字\r\n$$更多练习$$\r\n", {},
@@ -261,8 +332,8 @@ std::vector<Case> Cases() {
         {"ExamHeadingFinishedAsItStands", Heading::kLeftOpen,
          "##试题目录##\r\n目录\r\n&%试卷总分&%\r\n100\r\n&%试卷时间&%\r\n60\r\n", {},
          "1\t期中试卷\t\x90\t\r\n2\t目录\t0\t\r\n", "", "", "",
-         {"第3行前的试卷标题没有试卷总分和试卷时间 !", "第4行的试卷总分和时间没有可写入的试卷标题 !",
-          "第6行的试卷总分和时间没有可写入的试卷标题 !"}},
+         {"第3行前的试卷标题没有试卷总分和试卷时间 !", Counted("第4行的试卷总分和时间没有可写入的试卷标题 !"),
+          Counted("第6行的试卷总分和时间没有可写入的试卷标题 !")}},
 
         {"ExamHeadingWithoutScoreAtTheDocumentsEnd", Heading::kLeftOpen,
          "&%其它&%\r\n", {},
@@ -281,22 +352,22 @@ std::vector<Case> Cases() {
         {"KeywordsThatBreakTheirForms", Heading::kClosed,
          "##标\r\n题##\r\n正文##没有\r\n&%总分", {},
          "1\t第一章\t0\t\r\n2\t标\t@\t0\r\n", "1\t正文\r\n", "", "",
-         {"第1行##号不对称 !", "\"课文一.doc\"文件中##号不匹配 !", "第3行的文字没有目录项, 已略去 !",
-          "\"课文一.doc\"文件中&%号不匹配 !", "第4行的文字没有目录项, 已略去 !"}},
+         {Counted("第1行##号不对称 !"), "\"课文一.doc\"文件中##号不匹配 !", Counted("第3行的文字没有目录项, 已略去 !"),
+          "\"课文一.doc\"文件中&%号不匹配 !", Counted("第4行的文字没有目录项, 已略去 !")}},
 
         {"KeywordOrdersTheDocumentsDoNotFollow", Heading::kClosed,
          "\r\n  \r\n##题型说明##\r\n说明\r\n##听力原文##\r\n原文\r\n&%试卷时间&%\r\n60\r\n", {},
          "1\t第一章\t0\t\r\n2\t~~~说明\tc\t\r\n3\t~~~原文\td\t0\r\n", "3\r\n", "", "",
          {"第3行前没有试题目录 !", "第5行前没有套题内容说明 !", "第7行前没有试题总分 !",
-          "第8行的试卷总分和时间没有可写入的试卷标题 !"}},
+          Counted("第8行的试卷总分和时间没有可写入的试卷标题 !")}},
 
-        {"TypeDescriptionsWithoutCatalogueTitlesGoNoDeeperThanLevelNine", Heading::kClosed,
+        {"TypeDescriptionsWithoutCatalogueTitlesStandBelowTheHeading", Heading::kClosed,
          "##题型说明##\r\n一\r\n##题型说明##\r\n二\r\n##题型说明##\r\n三\r\n##题型说明##\r\n四\r\n"
          "##题型说明##\r\n五\r\n##题型说明##\r\n六\r\n##题型说明##\r\n七\r\n##题型说明##\r\n八\r\n"
          "##题型说明##\r\n九\r\n",
          {},
-         "1\t第一章\t0\t\r\n2\t~~~一\tc\t\r\n3\t~~~二\tc\t\r\n4\t~~~三\tc\t\r\n5\t~~~四\tc\t\r\n"
-         "6\t~~~五\tc\t\r\n7\t~~~六\tc\t\r\n8\t~~~七\tc\t\r\n9\t~~~八\tc\t\r\n9\t~~~九\tc\t\r\n",
+         "1\t第一章\t0\t\r\n2\t~~~一\tc\t\r\n2\t~~~二\tc\t\r\n2\t~~~三\tc\t\r\n2\t~~~四\tc\t\r\n"
+         "2\t~~~五\tc\t\r\n2\t~~~六\tc\t\r\n2\t~~~七\tc\t\r\n2\t~~~八\tc\t\r\n2\t~~~九\tc\t\r\n",
          "", "", "",
          {"第1行前没有试题目录 !", "第3行前没有试题目录 !", "第5行前没有试题目录 !", "第7行前没有试题目录 !",
           "第9行前没有试题目录 !", "第11行前没有试题目录 !", "第13行前没有试题目录 !", "第15行前没有试题目录 !",
@@ -337,8 +408,10 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentFormatterCases, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 // The question being collected goes on into the next document; styles, the
-// exam heading and the structure states start anew. A document that cannot
-// be read still leaves the heading's leaf its (empty) question line.
+// exam heading and the structure states start anew. Its stem may still come
+// there, so the message at the first document's end does not count. A
+// document that cannot be read still leaves the heading's leaf its (empty)
+// question line.
 TEST(DocumentSequence, QuestionCarriesOverAndStylesStartAnew) {
     Book book(Heading::kQuestionSet);
     book.AddDocument(kDocument, "##题型##\r\n单选\r\n##答案##\r\nA<font b=True c=#000000 i= sub= sup=>\r\n");
@@ -356,7 +429,7 @@ TEST(DocumentSequence, QuestionCarriesOverAndStylesStartAnew) {
     std::vector<std::string> messages = book.Messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "第5行中的前一个题少了题干 !");
-    EXPECT_EQ(messages[1], "not open <book>/Orvande文档/没有这个.docx.txt");
+    EXPECT_EQ(messages[1], Counted("not open <book>/Orvande文档/没有这个.docx.txt"));
     EXPECT_EQ(messages[2], "打开文件失败!");
 }
 

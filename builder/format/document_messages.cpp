@@ -5,15 +5,31 @@
 #include <algorithm>
 
 namespace quendra {
+namespace {
+
+std::string DocumentMessage(const FormatterState& formatter, std::int32_t line, std::string_view tail) {
+    std::string message = "\"" + DisplayPath(formatter.filePath) + "\" 文件中第" + std::to_string(line) + "行";
+    message += tail;
+    return message;
+}
+
+}  // namespace
 
 void ShowDocumentMessage(StepState& step, const FormatterState& formatter, std::string_view tail) {
     ShowDocumentMessageAt(step, formatter, formatter.lineNo + 1, tail);
 }
 
 void ShowDocumentMessageAt(StepState& step, const FormatterState& formatter, std::int32_t line, std::string_view tail) {
-    std::string message = "\"" + DisplayPath(formatter.filePath) + "\" 文件中第" + std::to_string(line) + "行";
-    message += tail;
-    step.ui.ShowMessage(message);
+    step.ui.ShowMessage(DocumentMessage(formatter, line, tail));
+}
+
+void ReportDocumentLeftOut(StepState& step, const FormatterState& formatter, std::string_view tail) {
+    ReportDocumentLeftOutAt(step, formatter, formatter.lineNo + 1, tail);
+}
+
+void ReportDocumentLeftOutAt(StepState& step, const FormatterState& formatter, std::int32_t line,
+                             std::string_view tail) {
+    step.ui.ReportLeftOut(DocumentMessage(formatter, line, tail));
 }
 
 std::string WithoutTabs(StepState& step, const FormatterState& formatter, std::string text, std::int32_t line) {

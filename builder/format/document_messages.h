@@ -1,6 +1,9 @@
 // Messages about a line of a marked-up document: "\"<file>\" 文件中第<n>行"
 // and a fixed tail, shown after which formatting goes on. The file is named
-// in the host's form, as the file routines name it.
+// in the host's form, as the file routines name it. A message after which
+// the book is whole is only shown; one that says something of the document
+// did not reach the package (text, a question, a media file, part of a
+// keyword) also counts as a failure.
 #pragma once
 
 #include "formatter_state.h"
@@ -17,6 +20,11 @@ void ShowDocumentMessage(StepState& step, const FormatterState& formatter, std::
 
 // Names the given line number as it stands.
 void ShowDocumentMessageAt(StepState& step, const FormatterState& formatter, std::int32_t line, std::string_view tail);
+
+// The same for something left out of the package.
+void ReportDocumentLeftOut(StepState& step, const FormatterState& formatter, std::string_view tail);
+void ReportDocumentLeftOutAt(StepState& step, const FormatterState& formatter, std::int32_t line,
+                             std::string_view tail);
 
 // Text bound for a menu title or a field of a question line, where a TAB
 // would shift the fields: each TAB becomes a blank, with a message naming

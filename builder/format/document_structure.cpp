@@ -26,7 +26,8 @@ constexpr std::array<MarkerForm, 3> kMarkerForms{{
     {"&%", "%号不对称 !"},
 }};
 
-// The exam paper's score or time came when no heading awaits them.
+// The exam paper's score or time came when no heading awaits them: they are
+// left out.
 constexpr std::string_view kNoExamHeading = "的试卷总分和时间没有可写入的试卷标题 !";
 
 const MarkerForm& FormOf(StructureMarker kind) { return kMarkerForms[static_cast<std::size_t>(kind) - 1]; }
@@ -66,7 +67,7 @@ void FinishPaperLine(StepState& step, FormatterState& formatter, std::int32_t li
         FinishMenuLine(step, MenuEntryType::kExamPaper, std::nullopt);
         structure.examHeadingOpen = false;
     } else {
-        ShowDocumentMessageAt(step, formatter, line, kNoExamHeading);
+        ReportDocumentLeftOutAt(step, formatter, line, kNoExamHeading);
     }
     structure.paperState = PaperState::kNone;
     structure.scoreText.clear();
@@ -76,7 +77,7 @@ void FinishPaperLine(StepState& step, FormatterState& formatter, std::int32_t li
 // Text with no keyword state of its own is a text page under the open line.
 void WriteTextPage(StepState& step, FormatterState& formatter, std::string_view paragraph, std::int32_t line) {
     if (!step.menuLineOpen) {
-        ShowDocumentMessageAt(step, formatter, line, "的文字没有目录项, 已略去 !");
+        ReportDocumentLeftOutAt(step, formatter, line, "的文字没有目录项, 已略去 !");
         return;
     }
     FinishMenuLine(step, MenuEntryType::kTextPage, TakeLeafNumber(step));
@@ -91,7 +92,7 @@ void RouteParagraph(StepState& step, FormatterState& formatter, const std::strin
         case PaperState::kScore:
             structure.scoreText = title();
             if (!structure.examHeadingOpen) {
-                ShowDocumentMessageAt(step, formatter, line, kNoExamHeading);
+                ReportDocumentLeftOutAt(step, formatter, line, kNoExamHeading);
             }
             return;
         case PaperState::kTime:
@@ -103,10 +104,13 @@ void RouteParagraph(StepState& step, FormatterState& formatter, const std::strin
             OpenLine(step, formatter, step.entryLevel, title());
             return;
         case PaperState::kTypeDescription:
+            // Without its title paragraph the catalogue still stands one
+            // level below the heading, not below the sets before it.
+            if (!step.menuLineOpen) step.entryLevel = step.headingLevel + 1;
             CompleteExtendedLine(step, formatter, title(), MenuEntryType::kExamCatalogue, false);
             structure.paperState = PaperState::kNone;
-            // Type descriptions without a catalogue title before them each go
-            // one level deeper; the menu has nine.
+            // What follows stands one level below the catalogue, within the
+            // menu's nine levels.
             step.entryLevel = std::min(step.entryLevel + 1, kDeepestMenuLevel);
             return;
         case PaperState::kNone:
@@ -137,6 +141,9 @@ struct KeywordScan {
 struct KeywordRow {
     std::string_view keyword;
     void (*act)(KeywordScan& scan);
+    // A new set or group drops the open question, so one without its stem
+    // is lost.
+    StemlessQuestion stemless = StemlessQuestion::kStaysOpen;
 };
 
 template <std::size_t N>
@@ -152,6 +159,7 @@ bool ActOnKeyword(const std::array<KeywordRow, N>& table, std::string_view keywo
 // The title follows the keyword up to the next "$$".
 void DocumentTitle(KeywordScan& scan) {
     StepState& step = scan.step;
+    EndQuestionSet(step);
     if (FindFrom(scan.text, "$$", scan.next) == std::string_view::npos) {
         ShowUnmatched(step, scan.formatter, StructureMarker::kSection);
         return;
@@ -177,6 +185,7 @@ void GroupUnderHeading(KeywordScan& scan, SectionTitle group) {
 void GrammarPractice(KeywordScan& scan) {
     GroupUnderHeading(scan, SectionTitle::kGrammarPractice);
     scan.formatter.structure.questionOpen = false;
+    EndQuestionSet(scan.step);
 }
 
 void WorkedExamples(KeywordScan& scan) { GroupUnderHeading(scan, SectionTitle::kWorkedExamples); }
@@ -204,10 +213,10 @@ void MorePractice(KeywordScan& scan) { PracticeSet(scan, SectionTitle::kMoreTrai
 
 constexpr std::array<KeywordRow, 5> kSectionKeywords{{
     {"Orvande", DocumentTitle},
-    {"语法练习", GrammarPractice},
+    {"语法练习", GrammarPractice, StemlessQuestion::kLeftOut},
     {"典型", WorkedExamples},
-    {"练习", Practice},
-    {"更多练习", MorePractice},
+    {"练习", Practice, StemlessQuestion::kLeftOut},
+    {"更多练习", MorePractice, StemlessQuestion::kLeftOut},
 }};
 
 // "##" keywords.
@@ -339,15 +348,19 @@ std::size_t HandleStructureMarker(StepState& step, FormatterState& formatter, st
     MarkedText keyword = CollectMarkedText(step, formatter, text, start, form.text, form.crTail);
     KeywordScan scan{step, formatter, text, keyword.next};
     switch (kind) {
-        case StructureMarker::kSection:
-            EndQuestionGroup(step, formatter);
-            ActOnKeyword(kSectionKeywords, keyword.text, scan);
+        case StructureMarker::kSection: {
+            auto row = std::ranges::find(kSectionKeywords, keyword.text, &KeywordRow::keyword);
+            bool known = row != kSectionKeywords.end();
+            EndQuestionGroup(step, formatter, known ? row->stemless : StemlessQuestion::kStaysOpen);
+            if (known) row->act(scan);
             break;
+        }
         case StructureMarker::kQuestion:
             QuestionKeyword(scan, std::move(keyword.text));
             break;
         case StructureMarker::kPaper:
             ActOnKeyword(kPaperKeywords, keyword.text, scan);
+            EndQuestionSet(step);
             break;
     }
     return scan.next;
@@ -368,7 +381,7 @@ MarkedText CollectMarkedText(StepState& step, FormatterState& formatter, std::st
         if (text[i] == '<') {
             i = ParseMarkupTag(step, formatter, text, i);
         } else if (text[i] == '\r') {
-            ShowDocumentMessage(step, formatter, crTail);
+            ReportDocumentLeftOut(step, formatter, crTail);
             std::size_t end = std::min(FindFrom(text, marker, i), text.size());
             formatter.lineNo += static_cast<std::int32_t>(std::count(text.begin() + i, text.begin() + end, '\r'));
             i = end;

@@ -11,6 +11,9 @@
 namespace quendra {
 namespace {
 
+// The most text a block's record holds.
+constexpr std::size_t kMaxBlockText = 9999;
+
 // An item's name or path without the tags inside it; a '<' without its '>'
 // drops the rest.
 std::string WithoutTags(std::string_view part) {
@@ -69,13 +72,19 @@ private:
     }
 
     // A mark, the part up to the same mark again, that mark: the part goes to
-    // `take`. A mark without its closing one is dropped.
+    // `take`. A mark without its closing one is dropped and what follows is
+    // block text: an item's file is then left out, a title only shows.
     template <typename Take>
     std::size_t Pair(std::size_t i, Take take) {
         std::string_view mark = text_.substr(i, 2);
         std::size_t close = FindFrom(text_, mark, i + 2);
         if (close == std::string_view::npos) {
-            ShowDocumentMessage(step_, formatter_, std::string(mark) + "号不对称 !");
+            std::string tail = std::string(mark) + "号不对称 !";
+            if (mark == "@%") {
+                ShowDocumentMessage(step_, formatter_, tail);
+            } else {
+                ReportDocumentLeftOut(step_, formatter_, tail);
+            }
             return i + 2;
         }
         take(text_.substr(i + 2, close - i - 2));
@@ -110,10 +119,18 @@ private:
 
 PackedFigureBlock PackFigureBlock(StepState& step, FormatterState& formatter, std::string_view text,
                                   std::size_t position) {
+    std::int32_t line = formatter.lineNo + 1;
     FigureBlockPacker packer(step, formatter, text);
     std::size_t next = packer.Scan(position);
     std::uint32_t offset = MediaStorePosition(step);
-    WriteFigureBlockRecord(step, packer.BlockText());
+    std::string_view blockText = packer.BlockText();
+    if (blockText.size() > kMaxBlockText) {
+        // An empty block takes its place, so that the reference still names
+        // a whole record.
+        ReportDocumentLeftOutAt(step, formatter, line, "的图形块超过9999字节, 已略去 !");
+        blockText = {};
+    }
+    WriteFigureBlockRecord(step, blockText);
     return {next, offset};
 }
 

@@ -10,6 +10,8 @@
 namespace quendra {
 namespace {
 
+constexpr std::string_view kNoStem = "中的前一个题少了题干 !";
+
 // The question line to number the question in: the open one, or a new one
 // for a leaf that awaits its line. False when there is none.
 bool ReadyQuestionLine(StepState& step) {
@@ -30,6 +32,12 @@ void WriteQuestionLine(StepState& step, const StructureState& structure) {
     if (step.questionFile) step.questionFile->Write(line);
 }
 
+bool EmitIfItHasItsStem(StepState& step, FormatterState& formatter) {
+    if (formatter.structure.questionField[kStemField].empty()) return false;
+    EmitQuestion(step, formatter);
+    return true;
+}
+
 }  // namespace
 
 void ClearQuestionFields(StructureState& structure) {
@@ -45,7 +53,7 @@ void TakeQuestionType(StepState& step, FormatterState& formatter, std::string_vi
     if (row != kQuestionTypeTable.end()) {
         structure.questionField[kTypeField] = row->code;
     } else {
-        ShowDocumentMessageAt(step, formatter, formatter.lineNo, "题型不对!");
+        ReportDocumentLeftOutAt(step, formatter, formatter.lineNo, "题型不对!");
     }
     if (mark == std::string_view::npos) return;
     std::string_view offset = paragraph.substr(mark + 1);
@@ -60,23 +68,29 @@ void EmitQuestion(StepState& step, FormatterState& formatter) {
         WriteQuestionLine(step, structure);
         AppendLibraryNumber(step, step.questionNo++);
     } else {
-        ShowDocumentMessage(step, formatter, "中的前一个题没有目录项, 已略去 !");
+        ReportDocumentLeftOut(step, formatter, "中的前一个题没有目录项, 已略去 !");
     }
     ClearQuestionFields(structure);
     structure.questionOpen = false;
 }
 
 void WriteOpenQuestion(StepState& step, FormatterState& formatter) {
-    if (formatter.structure.questionField[kStemField].empty()) {
-        ShowDocumentMessage(step, formatter, "中的前一个题少了题干 !");
-    } else {
-        EmitQuestion(step, formatter);
-    }
+    if (!EmitIfItHasItsStem(step, formatter)) ReportDocumentLeftOut(step, formatter, kNoStem);
 }
 
-void EndQuestionGroup(StepState& step, FormatterState& formatter) {
+void EndQuestionSet(StepState& step) {
+    if (step.libraryLineOpen) EndLibraryLine(step);
+}
+
+void EndQuestionGroup(StepState& step, FormatterState& formatter, StemlessQuestion stemless) {
     if (!formatter.structure.questionOpen) return;
-    WriteOpenQuestion(step, formatter);
+    if (!EmitIfItHasItsStem(step, formatter)) {
+        if (stemless == StemlessQuestion::kLeftOut) {
+            ReportDocumentLeftOut(step, formatter, kNoStem);
+        } else {
+            ShowDocumentMessage(step, formatter, kNoStem);
+        }
+    }
     if (step.libraryLineOpen) EndLibraryLine(step);
 }
 

@@ -54,11 +54,26 @@ void TakeQuestionType(StepState& step, FormatterState& formatter, std::string_vi
 // that no leaf can number is left out with a message.
 void EmitQuestion(StepState& step, FormatterState& formatter);
 
-// Writes the open question when it has its stem; without one it shows a
-// message and the question stays open with its fields.
+// The next question begins: writes the open question when it has its stem.
+// Without one the question is left out with a message; its fields stay
+// under the next question, which replaces them one by one.
 void WriteOpenQuestion(StepState& step, FormatterState& formatter);
 
-// Writes the open question, if any, and ends the group's question line.
-void EndQuestionGroup(StepState& step, FormatterState& formatter);
+// After a keyword that starts a new part of the page ("语法练习", the
+// document title, an exam paper keyword) the questions are not those of the
+// set before it: its question line ends, and a question that then has no
+// leaf of its own is left out.
+void EndQuestionSet(StepState& step);
+
+// What becomes of an open question without its stem when its group ends.
+enum class StemlessQuestion : bool {
+    kStaysOpen,  // a later "题干", in this document or the next, may give it one
+    kLeftOut,    // the keyword that ends the group drops it
+};
+
+// Writes the open question, if any, and ends the group's question line. A
+// question without its stem is not written, with a message.
+void EndQuestionGroup(StepState& step, FormatterState& formatter,
+                      StemlessQuestion stemless = StemlessQuestion::kStaysOpen);
 
 }  // namespace quendra

@@ -56,6 +56,7 @@ public:
                 Fault(where + "not level, title, type byte and value");
                 continue;
             }
+            Level(where, fields[0]);
             auto row = std::ranges::find(kTypeKinds, static_cast<MenuEntryType>(fields[2][0]), &TypeKind::type);
             if (row == kTypeKinds.end()) {
                 Fault(where + "unknown type");
@@ -103,6 +104,12 @@ public:
     }
 
 private:
+    void Level(const std::string& where, std::string_view level) {
+        if (level.size() != 1 || level[0] < '1' || level[0] > '9') {
+            Fault(where + "level \"" + std::string(level) + "\" is not one digit 1 to 9");
+        }
+    }
+
     void Fault(std::string text) { faults.push_back(std::move(text)); }
 };
 

@@ -4,6 +4,9 @@
 // the kind-3 lines, read in order, are the lines of "Ti.txt" once each, from
 // 0 up. Every text is made of whole lines; a menu line has its four fields
 // and a question line its seven.
+// The device reads the level of a menu line as one digit, 1 to 9. (How far
+// one level steps from the next is the menu tables' concern: they place
+// every line once, whatever its step.)
 #pragma once
 
 #include <filesystem>
