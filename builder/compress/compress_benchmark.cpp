@@ -1,16 +1,21 @@
 // Encoding throughput of "压缩主库" on 50 MB of generated GBK text: the
 // table-driven encoder, the linear search of the encoder table that it
 // replaces (target: at least 400 MB/s and ten times the linear search), and
-// the whole step with its reading and writing.
+// the whole step with its reading and writing. Then the peak memory of
+// `quendra split` on 44 MB of text (target: under 64 MB).
+#include "child_process.h"
 #include "compress_test_support.h"
 #include "compressed_library.h"
 #include "library_line.h"
+#include "library_texts.h"
 #include "linear_search_encoder.h"
 #include "symbol_streams.h"
 #include "test_support.h"
 #include "text_fields.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 namespace quendra {
 namespace {
@@ -101,9 +106,36 @@ void CompressMainStep(benchmark::State& run) {
     run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * Library().mainSize));
 }
 
+// "分解单双字节" as the command line runs it, in a process of its own, on
+// the texts of a generated book; "hfm.bat" does nothing, so that the figure
+// is the split's.
+void SplitStepPeakMemory(benchmark::State& run) {
+    constexpr std::size_t kTextSize = 44u << 20;
+    testing::WorkingFolder folder;
+    {
+        testing::GeneratedBook book = testing::GenerateBook(2, kTextSize);
+        testing::WriteFile(folder.AllFile("ZhuKu.txt"), book.library);
+        testing::WriteFile(folder.AllFile("Ti.txt"), book.questions);
+    }
+    testing::RecordingUserInterface ui;
+    AppState app(ui, folder.CorePath());
+    OnFormatLibraries(app);
+    testing::WriteFile(folder.path() / "hfm.bat", "exit 0\n");
+    for (auto _ : run) {
+        if (RunAndWait({QUENDRA_EXECUTABLE, {"split"}, folder.path().string()}) != 0) run.SkipWithError("split failed");
+    }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::uintmax_t text = std::filesystem::file_size(folder.AllFile("ZhuKu1.txt")) +
+                          std::filesystem::file_size(folder.AllFile("Ti1.txt"));
+    run.counters["text_MB"] = static_cast<double>(text) / 1e6;
+    run.counters["peak_MB"] = static_cast<double>(children.ru_maxrss) * 1024 / 1e6;
+}
+
 BENCHMARK(TableDrivenEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LinearSearchEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CompressMainStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SplitStepPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace quendra
