@@ -3,7 +3,6 @@
 // replaces (target: at least 400 MB/s and ten times the linear search), and
 // the whole step with its reading and writing. Then the peak memory of
 // `quendra split` on 44 MB of text (target: under 64 MB).
-#include "child_process.h"
 #include "compress_test_support.h"
 #include "compressed_library.h"
 #include "library_line.h"
@@ -16,6 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
 
 namespace quendra {
 namespace {
@@ -106,6 +109,24 @@ void CompressMainStep(benchmark::State& run) {
     run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * Library().mainSize));
 }
 
+// Runs `quendra split` in the folder and returns its peak memory in bytes,
+// or nothing when it fails. Forked, so that the child starts from this
+// process's memory in use rather than from its peak (a spawned child
+// inherits that), which the generated book has raised.
+std::optional<double> SplitPeakMemory(const std::filesystem::path& folder) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) == 0) execl(QUENDRA_EXECUTABLE, "quendra", "split", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
 // "分解单双字节" as the command line runs it, in a process of its own, on
 // the texts of a generated book; "hfm.bat" does nothing, so that the figure
 // is the split's.
@@ -121,15 +142,16 @@ void SplitStepPeakMemory(benchmark::State& run) {
     AppState app(ui, folder.CorePath());
     OnFormatLibraries(app);
     testing::WriteFile(folder.path() / "hfm.bat", "exit 0\n");
+    double peak = 0;
     for (auto _ : run) {
-        if (RunAndWait({QUENDRA_EXECUTABLE, {"split"}, folder.path().string()}) != 0) run.SkipWithError("split failed");
+        std::optional<double> memory = SplitPeakMemory(folder.path());
+        if (!memory) run.SkipWithError("split failed");
+        peak = std::max(peak, memory.value_or(0));
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     std::uintmax_t text = std::filesystem::file_size(folder.AllFile("ZhuKu1.txt")) +
                           std::filesystem::file_size(folder.AllFile("Ti1.txt"));
     run.counters["text_MB"] = static_cast<double>(text) / 1e6;
-    run.counters["peak_MB"] = static_cast<double>(children.ru_maxrss) * 1024 / 1e6;
+    run.counters["peak_MB"] = peak / 1e6;
 }
 
 BENCHMARK(TableDrivenEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
