@@ -68,7 +68,7 @@ private:
         EncodeOutcome outcome =
             AppendTextRecord(type_ == LibraryType::kMainLibrary ? libraryLine.payload : line, codes_, code_, record_);
         if (outcome != EncodeOutcome::kEncoded) {
-            app_.ui.ShowMessage(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
+            app_.ui.ReportLeftOut(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
         }
         return true;
     }

@@ -24,7 +24,8 @@ struct LibraryFiles {
 
 // Encodes with the tables "hfmbyte.txt" and "hfmword.txt" (one that cannot
 // be read has no codes). A line that cannot be encoded keeps its record,
-// with the count 0, after a message that names the file and the line.
+// with the count 0, and is reported as left out, naming the file and the
+// line.
 void CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type);
 
 // "Ti1_unzip.txt" into "Ti.zip", "Ti.ind", "Ti.addr"; "OK" in every case.

@@ -67,6 +67,7 @@ TEST_F(CompressLibraryTest, QuestionsAreEncodedLineByLineAndAFailedLineKeepsItsR
     EXPECT_EQ(All("Ti.ind"), Bytes({0, 0, 0, 4, 0, 0, 7, 0, 0, 9, 0, 0, 11, 0, 0}));
     EXPECT_EQ(All("Ti.addr"), "0\r\n4\r\n7\r\n9\r\n11\r\n");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{LineMessage("Ti1_unzip.txt", 3, "找不到压缩码"), "OK"}));
+    EXPECT_EQ(ui.Failures(), 1) << "a text left out of the package";
     EXPECT_EQ(ui.waitCursorsBegun, 1);
     EXPECT_EQ(ui.waitDepth, 0);
 }
@@ -101,6 +102,7 @@ TEST_F(CompressLibraryTest, MainLibraryRecordsFollowTheKinds) {
     EXPECT_EQ(All("main.addr"), "0\r\n4\r\n10\r\n20\r\n34\r\n42\r\n52\r\n58\r\n60\r\n");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{LineMessage("main.txt", 9, "的题号3在 Ti.addr 中没有 !"),
                                                      LineMessage("main.txt", 10, "找不到压缩码"), "OK"}));
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 TEST_F(CompressLibraryTest, MainLibraryNeedsTheQuestionAddresses) {
@@ -124,6 +126,7 @@ TEST_F(CompressLibraryTest, WithoutEncoderTablesEveryTextLineFails) {
     EXPECT_TRUE(ui.messages[0].ends_with("/all/hfmbyte.txt"));
     EXPECT_TRUE(ui.messages[1].ends_with("/all/hfmword.txt"));
     EXPECT_EQ(ui.messages[2], LineMessage("Ti1_unzip.txt", 1, "找不到压缩码"));
+    EXPECT_EQ(ui.Failures(), 3);
 }
 
 TEST_F(CompressLibraryTest, MissingSourceLeavesTheCreatedFilesEmpty) {
