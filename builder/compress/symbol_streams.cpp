@@ -77,16 +77,23 @@ void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFil
 
 StepOutcome OnSplitByteStreams(AppState& app) {
     WaitCursor waitCursor(app.ui);
-    std::optional<OutputFile> singleByteStream = CreateAllFile(app.ui, app.workDir, "Byte.txt");
+    if (!RemoveCodeTables(app)) return StepOutcome::kEndedEarly;
+    std::optional<OutputFile> singleByteStream = CreateAllFile(app.ui, app.workDir, kSingleByteTables.stream);
     if (!singleByteStream) return StepOutcome::kEndedEarly;
-    std::optional<OutputFile> doubleByteStream = CreateAllFile(app.ui, app.workDir, "Word.txt");
+    std::optional<OutputFile> doubleByteStream = CreateAllFile(app.ui, app.workDir, kDoubleByteTables.stream);
     if (!doubleByteStream) return StepOutcome::kEndedEarly;
     SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "ZhuKu1.txt");
     SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "Ti1.txt");
+    bool singleByteEmpty = singleByteStream->Position() == 0;
+    bool doubleByteEmpty = doubleByteStream->Position() == 0;
     // The table tool opens the streams: they must be complete first, and a
     // stream cut short by a failed write would give it a wrong code.
     bool singleByteWritten = singleByteStream->Close();
     if (!doubleByteStream->Close() || !singleByteWritten) return StepOutcome::kEndedEarly;
+    if ((singleByteEmpty && !WriteEmptyCodeTables(app, kSingleByteTables)) ||
+        (doubleByteEmpty && !WriteEmptyCodeTables(app, kDoubleByteTables))) {
+        return StepOutcome::kEndedEarly;
+    }
     return RunTableBatchFile(app) ? StepOutcome::kCompleted : StepOutcome::kEndedEarly;
 }
 

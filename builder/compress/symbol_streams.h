@@ -46,7 +46,9 @@ void SplitSourceLine(std::string_view line, LineStreams& streams);
 void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFile& doubleByteStream,
                           std::string_view source);
 
-// Splits "ZhuKu1.txt", then "Ti1.txt", and runs "hfm.bat" on the streams.
+// Splits "ZhuKu1.txt", then "Ti1.txt", and runs "hfm.bat" on the streams,
+// in place of the code tables of an earlier run; an empty stream gets the
+// empty tables of its code.
 StepOutcome OnSplitByteStreams(AppState& app);
 
 }  // namespace quendra
