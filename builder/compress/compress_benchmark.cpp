@@ -1,7 +1,8 @@
 // Encoding throughput of "压缩主库" on 50 MB of generated GBK text: the
 // table-driven encoder, the linear search of the encoder table that it
 // replaces (target: at least 400 MB/s and ten times the linear search), and
-// the whole step with its reading and writing. Then the peak memory of
+// the whole step with its reading and writing on the first 16 MB, which
+// "main.ind" can index. Then the peak memory of
 // `quendra split` on 44 MB of text (target: under 64 MB).
 #include "compress_test_support.h"
 #include "compressed_library.h"
@@ -24,6 +25,8 @@ namespace quendra {
 namespace {
 
 constexpr std::size_t kMainLibrarySize = 50u << 20;
+// The step on the part of it that "main.ind" can index.
+constexpr std::size_t kMainStepSize = 16u << 20;
 
 // One working folder for the whole run: "main.txt" with its encoder tables
 // and "Ti.addr", and the switch-marked text lines in memory.
@@ -48,6 +51,7 @@ struct MainLibrary {
         doubleByte = testing::EncoderEntriesOf(streams.doubleByte);
 
         std::filesystem::create_directory(folder.path() / "all");
+        main.resize(main.rfind("\r\n", kMainStepSize) + 2);
         testing::WriteFile(folder.path() / "all" / "main.txt", main);
         testing::WriteFile(folder.path() / "all" / "hfmbyte.txt",
                            FormatEncoderTable(testing::TextTableOf(streams.singleByte)).bytes);
@@ -103,9 +107,9 @@ void LinearSearchEncoder(benchmark::State& run) {
 void CompressMainStep(benchmark::State& run) {
     testing::RecordingUserInterface ui;
     AppState app(ui, Library().folder.CorePath());
-    // 50 MB of text outgrow the 3-byte offsets of "main.ind", which the
-    // step reports; it encodes every line all the same.
-    for (auto _ : run) OnCompressMain(app);
+    for (auto _ : run) {
+        if (OnCompressMain(app) != StepOutcome::kCompleted || ui.Failures() != 0) run.SkipWithError("step failed");
+    }
     run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * Library().mainSize));
 }
 
