@@ -130,25 +130,6 @@ TEST(RoundTrip, GeneratedBookDecodesToItsSwitchMarkedLines) {
 #define NI "\xC4\xE3"
 #define HAO "\xBA\xC3"
 
-// A book whose single-byte stream holds 26 byte values 1, 1, 2, 3, 5, ...
-// times, each count the sum of the two before, so that the rarest get
-// codes of more than 24 bits: the 0x02 before its one double-byte run,
-// 'A' to 'F', the 0x0A that closes each of its 21 lines, 'G' to 'X'.
-std::string SkewedLibrary() {
-    std::string text;
-    std::size_t previous = 1;  // the 0x02
-    std::size_t count = 1;
-    char symbol = 'A';
-    for (int k = 2; k <= 26; ++k) {
-        if (k != 8) text.append(count, symbol++);  // the eighth count, 21, is the 0x0A's
-        previous = std::exchange(count, previous + count);
-    }
-    std::string library = "1\t" NI "\r\n";
-    std::size_t lineSize = (text.size() + 19) / 20;
-    for (std::size_t at = 0; at < text.size(); at += lineSize) library += "1\t" + text.substr(at, lineSize) + "\r\n";
-    return library;
-}
-
 // Small books through the compression steps as `all` runs them: each step
 // must end without a counted failure, or the road stops there. Every text
 // and question record then decodes to its switch-marked line.
@@ -182,7 +163,7 @@ TEST(RoundTrip, SmallBooksThroughTheSteps) {
         {"book without double-byte text", "1\tabc\r\n", "q\r\n", {}, "", {"abc\n"}, {"q\n"}},
         {"book without double-byte text after another book", "1\tabc\r\n", "q\r\n", kOtherBooksTables, "",
          {"abc\n"}, {"q\n"}},
-        {"byte with a code longer than 24 bits", SkewedLibrary(), "", {}, "tables", {}, {}},
+        {"byte with a code longer than 24 bits", testing::SkewedLibrary(), "", {}, "tables", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
