@@ -2,8 +2,8 @@
 // table-driven encoder, the linear search of the encoder table that it
 // replaces (target: at least 400 MB/s and ten times the linear search), and
 // the whole step with its reading and writing on the first 16 MB, which
-// "main.ind" can index. Then the peak memory of
-// `quendra split` on 44 MB of text (target: under 64 MB).
+// "main.ind" can index. Then the peak memory of `quendra split` on 44 MB of
+// text (target: under 64 MB).
 #include "compress_test_support.h"
 #include "compressed_library.h"
 #include "library_line.h"

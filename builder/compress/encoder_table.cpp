@@ -113,7 +113,7 @@ void BuildEncoderTable(AppState& app, std::string_view textTableName) {
     FormattedEncoderTable table = FormatEncoderTable(textTable->view());
     if (table.firstBadRow != 0) {
         app.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(app.workDir, textTableName)) + "\" 文件中第" +
-                           std::to_string(table.firstBadRow) + "行压缩码不对 !");
+                             std::to_string(table.firstBadRow) + "行压缩码不对 !");
     }
     output->Write(table.bytes);
 }
