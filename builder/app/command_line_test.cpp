@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include "app_state.h"
+#include "compress_test_support.h"
+#include "encoder_table.h"
 #include "file_routines.h"
 #include "host_path.h"
 #include "steps.h"
@@ -163,6 +165,63 @@ TEST_F(CommandLineRun, CompressionStepsRunByNameAndWaitForTheBatchFile) {
     ASSERT_EQ(questionIndex.size(), 6u);
     EXPECT_EQ(ReadFile(Folder() / "all" / "main.ind").size(), 6u);
     EXPECT_EQ(main.substr(main.size() - 10), std::string("\x02\x00", 2) + questionIndex.substr(3, 3) + std::string(5, '\0'));
+}
+
+// Texts that the compression steps must pass on whole, or stop the road
+// with exit status 1 where they cannot.
+TEST_F(CommandLineRun, CompressionStepsStopWhereATextCannotReachThePackage) {
+    const std::vector<std::string> road = {"libraries", "split", "tables", "restore", "compress-questions",
+                                           "compress-main"};
+    // 'a' has a code of 24 bits: a line of 3000 gives a record of 9003 bytes,
+    // and 1865 of them end beyond 16 MiB.
+    const std::string wideCode = FormatEncoderTable("97\t1\t" + std::string(24, '1') + "\r\n10\t1\t01\r\n").bytes;
+    std::string questionsBeyond16MiB;
+    std::string mainBeyond16MiB;
+    for (int k = 0; k < 1865; ++k) {
+        questionsBeyond16MiB += std::string(3000, 'a') + "\n\r\n";
+        mainBeyond16MiB += "1\t" + std::string(3000, 'a') + "\n\r\n";
+    }
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* what;
+        Files files;
+        std::vector<std::string> args;
+        int status;
+        Files expected;  // an empty text: the file is not there
+    } cases[] = {
+        {"text line ending in a lone CR", {{"ZhuKu.txt", "1\tA\r\r\n1\tB\r\n1\tC\r\n"}, {"Ti.txt", ""}},
+         {"libraries", "split", "restore"}, kExitCompleted, {{"main.txt", "1\tA\n\r\n1\tB\n\r\n1\tC\n\r\n"}}},
+        {"marked lines without their text lines", {{"ZhuKu.txt", "1\tA\r\n"}, {"ZhuKu1_unzip.txt", "A\n\r\nB\n\r\n"}},
+         {"restore"}, kExitEndedEarly, {}},
+        {"0x01 inside a text line", {{"ZhuKu.txt", "1\tab\x01" "cd你\r\n"}, {"Ti.txt", ""}}, road, kExitCompleted,
+         {{"main.txt", "1\tabcd\x02你\x02\n\r\n"}}},
+        {"book without double-byte text after another book",
+         {{"ZhuKu.txt", "1\tabc\r\n"}, {"Ti.txt", "q\r\n"}, {"word.cod", "176\t1\t1\r\n"}, {"hfmword.bin", "other"}},
+         road, kExitCompleted, {{"hfmword.bin", ""}}},
+        {"byte with a code longer than 24 bits", {{"ZhuKu.txt", testing::SkewedLibrary()}, {"Ti.txt", ""}}, road,
+         kExitEndedEarly, {{"main.txt", ""}}},
+        {"main library beyond 16 MiB",
+         {{"hfmbyte.txt", wideCode}, {"hfmword.txt", ""}, {"Ti.addr", ""}, {"main.txt", mainBeyond16MiB}},
+         {"compress-main"}, kExitEndedEarly, {{"main.ind", ""}}},
+        {"questions beyond 16 MiB", {{"hfmbyte.txt", wideCode}, {"hfmword.txt", ""}, {"Ti1_unzip.txt", questionsBeyond16MiB}},
+         {"compress-questions"}, kExitCompleted, {}},
+    };
+    std::filesystem::copy_file(HFM_BAT_PATH, Folder() / "hfm.bat");
+    for (const auto& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(Folder() / "all")) std::filesystem::remove(entry);
+        for (const auto& [name, bytes] : c.files) WriteAll(name, bytes);
+
+        EXPECT_EQ(Run(c.args), c.status) << c.what;
+
+        for (const auto& [name, bytes] : c.expected) {
+            if (bytes.empty()) {
+                EXPECT_FALSE(std::filesystem::exists(folder_.AllFile(name)) && !ReadFile(folder_.AllFile(name)).empty())
+                    << c.what << ": " << name;
+            } else {
+                EXPECT_EQ(ReadFile(folder_.AllFile(name)), bytes) << c.what << ": " << name;
+            }
+        }
+    }
 }
 
 TEST_F(CommandLineRun, EmptyPathIsAnEmptyField) {

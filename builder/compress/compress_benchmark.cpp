@@ -1,10 +1,13 @@
 // Encoding throughput of "压缩主库" on 50 MB of generated GBK text: the
 // table-driven encoder, the linear search of the encoder table that it
 // replaces (target: at least 400 MB/s and ten times the linear search), and
-// the whole step with its reading and writing.
+// the whole step with its reading and writing on the first 16 MB, which
+// "main.ind" can index. Then the peak memory of `quendra split` on 44 MB of
+// text (target: under 64 MB).
 #include "compress_test_support.h"
 #include "compressed_library.h"
 #include "library_line.h"
+#include "library_texts.h"
 #include "linear_search_encoder.h"
 #include "symbol_streams.h"
 #include "test_support.h"
@@ -12,10 +15,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
 namespace quendra {
 namespace {
 
 constexpr std::size_t kMainLibrarySize = 50u << 20;
+// The step on the part of it that "main.ind" can index.
+constexpr std::size_t kMainStepSize = 16u << 20;
 
 // One working folder for the whole run: "main.txt" with its encoder tables
 // and "Ti.addr", and the switch-marked text lines in memory.
@@ -40,6 +51,7 @@ struct MainLibrary {
         doubleByte = testing::EncoderEntriesOf(streams.doubleByte);
 
         std::filesystem::create_directory(folder.path() / "all");
+        main.resize(main.rfind("\r\n", kMainStepSize) + 2);
         testing::WriteFile(folder.path() / "all" / "main.txt", main);
         testing::WriteFile(folder.path() / "all" / "hfmbyte.txt",
                            FormatEncoderTable(testing::TextTableOf(streams.singleByte)).bytes);
@@ -95,15 +107,61 @@ void LinearSearchEncoder(benchmark::State& run) {
 void CompressMainStep(benchmark::State& run) {
     testing::RecordingUserInterface ui;
     AppState app(ui, Library().folder.CorePath());
-    // 50 MB of text outgrow the 3-byte offsets of "main.ind", which the
-    // step reports; it encodes every line all the same.
-    for (auto _ : run) OnCompressMain(app);
+    for (auto _ : run) {
+        if (OnCompressMain(app) != StepOutcome::kCompleted || ui.Failures() != 0) run.SkipWithError("step failed");
+    }
     run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * Library().mainSize));
+}
+
+// Runs `quendra split` in the folder and returns its peak memory in bytes,
+// or nothing when it fails. Forked, so that the child starts from this
+// process's memory in use rather than from its peak (a spawned child
+// inherits that), which the generated book has raised.
+std::optional<double> SplitPeakMemory(const std::filesystem::path& folder) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) == 0) execl(QUENDRA_EXECUTABLE, "quendra", "split", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+// "分解单双字节" as the command line runs it, in a process of its own, on
+// the texts of a generated book; "hfm.bat" does nothing, so that the figure
+// is the split's.
+void SplitStepPeakMemory(benchmark::State& run) {
+    constexpr std::size_t kTextSize = 44u << 20;
+    testing::WorkingFolder folder;
+    {
+        testing::GeneratedBook book = testing::GenerateBook(2, kTextSize);
+        testing::WriteFile(folder.AllFile("ZhuKu.txt"), book.library);
+        testing::WriteFile(folder.AllFile("Ti.txt"), book.questions);
+    }
+    testing::RecordingUserInterface ui;
+    AppState app(ui, folder.CorePath());
+    OnFormatLibraries(app);
+    testing::WriteFile(folder.path() / "hfm.bat", "exit 0\n");
+    double peak = 0;
+    for (auto _ : run) {
+        std::optional<double> memory = SplitPeakMemory(folder.path());
+        if (!memory) run.SkipWithError("split failed");
+        peak = std::max(peak, memory.value_or(0));
+    }
+    std::uintmax_t text = std::filesystem::file_size(folder.AllFile("ZhuKu1.txt")) +
+                          std::filesystem::file_size(folder.AllFile("Ti1.txt"));
+    run.counters["text_MB"] = static_cast<double>(text) / 1e6;
+    run.counters["peak_MB"] = peak / 1e6;
 }
 
 BENCHMARK(TableDrivenEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LinearSearchEncoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CompressMainStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SplitStepPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace quendra

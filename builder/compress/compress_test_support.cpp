@@ -5,6 +5,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace quendra::testing {
 namespace {
@@ -73,6 +74,23 @@ GeneratedBook GenerateBook(std::uint32_t seed, std::size_t textBytes) {
         book.library += "\r\n";
     }
     return book;
+}
+
+std::string SkewedLibrary() {
+    // The 0x02 before its one double-byte run, 'A' to 'F', the 0x0A that
+    // closes each of its 21 lines, 'G' to 'X'.
+    std::string text;
+    std::size_t previous = 1;  // the 0x02
+    std::size_t count = 1;
+    char symbol = 'A';
+    for (int k = 2; k <= 26; ++k) {
+        if (k != 8) text.append(count, symbol++);  // the eighth count, 21, is the 0x0A's
+        previous = std::exchange(count, previous + count);
+    }
+    std::string library = "1\t\xC4\xE3\r\n";
+    std::size_t lineSize = (text.size() + 19) / 20;
+    for (std::size_t at = 0; at < text.size(); at += lineSize) library += "1\t" + text.substr(at, lineSize) + "\r\n";
+    return library;
 }
 
 std::string TextTableOf(std::string_view stream) {

@@ -32,6 +32,11 @@ struct GeneratedBook {
 };
 GeneratedBook GenerateBook(std::uint32_t seed, std::size_t textBytes);
 
+// A "ZhuKu.txt" whose single-byte stream holds 26 byte values 1, 1, 2, 3,
+// 5, ... times, each count the sum of the two before, so that the rarest
+// get codes of more than 24 bits.
+std::string SkewedLibrary();
+
 // The text table that the Huffman table tool writes for the bytes of `stream`.
 std::string TextTableOf(std::string_view stream);
 

@@ -8,6 +8,7 @@
 #include "text_fields.h"
 #include "zip_record.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -45,13 +46,14 @@ std::optional<OutputFiles> CreateOutputFiles(AppState& app, const LibraryFiles& 
 class LibraryCompressor {
 public:
     LibraryCompressor(AppState& app, LibraryType type, const HuffmanCodes& codes,
-                      std::span<const std::int32_t> questionAddresses, std::string_view source, OutputFiles& output)
+                      std::span<const std::int32_t> questionAddresses, const LibraryFiles& files, OutputFiles& output)
         : app_(app), type_(type), codes_(codes), questionAddresses_(questionAddresses),
-          sourcePath_(AllFilePath(app.workDir, source)), output_(output) {}
+          sourcePath_(AllFilePath(app.workDir, files.source)), indexName_(files.index), output_(output) {}
 
-    void Compress(std::string_view line, std::size_t lineIndex) {
+    // False when the line's record cannot be indexed: the library ends there.
+    bool Compress(std::string_view line, std::size_t lineIndex) {
         record_.clear();
-        if (MakeRecord(line, lineIndex)) Add(lineIndex);
+        return !MakeRecord(line, lineIndex) || Add(lineIndex);
     }
 
 private:
@@ -68,20 +70,29 @@ private:
         EncodeOutcome outcome =
             AppendTextRecord(type_ == LibraryType::kMainLibrary ? libraryLine.payload : line, codes_, code_, record_);
         if (outcome != EncodeOutcome::kEncoded) {
-            app_.ui.ShowMessage(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
+            app_.ui.ReportLeftOut(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
         }
         return true;
     }
 
-    void Add(std::size_t lineIndex) {
+    // The index of the main library goes into the package, where a wrapped
+    // offset would name another text. Questions are found through their
+    // address list, which holds every offset, so their index keeps the low
+    // 24 bits.
+    bool Add(std::size_t lineIndex) {
         std::uint64_t offset = output_.compressed.Position();
-        if (offset > kMaxIndexedOffset && !reportedLargeOffset_) {
-            reportedLargeOffset_ = true;
-            app_.ui.ReportFileFailure(LinePrefix(lineIndex) + "的记录超过16MB, 索引放不下 !");
+        if (offset > kMaxIndexedOffset && type_ == LibraryType::kMainLibrary) {
+            app_.ui.ReportLeftOut(LinePrefix(lineIndex) + "的记录超过16MB, 索引放不下 !");
+            return false;
+        }
+        if (offset > kMaxIndexedOffset && !notedWrappedOffsets_) {
+            notedWrappedOffsets_ = true;
+            app_.ui.ShowMessage(LinePrefix(lineIndex) + "的记录超过16MB, " + indexName_ + " 只存偏移的低24位 !");
         }
         output_.index.Write(LittleEndian24(static_cast<std::uint32_t>(offset)));
         output_.addresses.Write(std::to_string(static_cast<std::int32_t>(offset)) + "\r\n");
         output_.compressed.Write(record_);
+        return true;
     }
 
     // How a message about a line of the source begins.
@@ -94,39 +105,48 @@ private:
     const HuffmanCodes& codes_;
     std::span<const std::int32_t> questionAddresses_;
     std::string sourcePath_;
+    std::string indexName_;
     OutputFiles& output_;
     LineCodeBuffer code_;
     std::string record_;
-    bool reportedLargeOffset_ = false;
+    bool notedWrappedOffsets_ = false;
 };
 
 }  // namespace
 
-void CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type) {
+bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type) {
     std::vector<EncoderEntry> singleByte = LoadEncoderTable(app, "hfmbyte.txt");
     std::vector<EncoderEntry> doubleByte = LoadEncoderTable(app, "hfmword.txt");
     HuffmanCodes codes(singleByte, doubleByte);
     std::vector<std::int32_t> questionAddresses;
     if (type == LibraryType::kMainLibrary) {
         std::optional<std::vector<std::int32_t>> addresses = ReadQuestionAddresses(app);
-        if (!addresses) return;
+        if (!addresses) return true;
         questionAddresses = std::move(*addresses);
     }
     std::optional<OutputFiles> output = CreateOutputFiles(app, files);
-    if (!output) return;
+    if (!output) return true;
     std::optional<FileBuffer> source = ReadAllFile(app.ui, app.workDir, files.source);
-    if (!source) return;
-    LibraryCompressor compressor(app, type, codes, questionAddresses, files.source, *output);
+    if (!source) return true;
+    LibraryCompressor compressor(app, type, codes, questionAddresses, files, *output);
     std::vector<std::string_view> lines = CompleteLines(source->view());
-    for (std::size_t k = 0; k < lines.size(); ++k) compressor.Compress(lines[k], k);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (compressor.Compress(lines[k], k)) continue;
+        output->index.Close();
+        std::error_code ignored;
+        std::filesystem::remove(HostPath(AllFilePath(app.workDir, files.index)), ignored);
+        return false;
+    }
+    return true;
 }
 
 namespace {
 
 StepOutcome RunCompressStep(AppState& app, const LibraryFiles& files, LibraryType type) {
     WaitCursor waitCursor(app.ui);
-    CompressLibrary(app, files, type);
+    bool whole = CompressLibrary(app, files, type);
     waitCursor.End();
+    if (!whole) return StepOutcome::kEndedEarly;
     app.ui.ShowMessage("OK");
     return StepOutcome::kCompleted;
 }

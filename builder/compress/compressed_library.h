@@ -24,13 +24,17 @@ struct LibraryFiles {
 
 // Encodes with the tables "hfmbyte.txt" and "hfmword.txt" (one that cannot
 // be read has no codes). A line that cannot be encoded keeps its record,
-// with the count 0, after a message that names the file and the line.
-void CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type);
+// with the count 0, and is reported as left out, naming the file and the
+// line. A record of the main library from 16 MiB on, which its index
+// cannot hold, ends it: it is reported as left out, the index is removed
+// and the result is false.
+bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type);
 
 // "Ti1_unzip.txt" into "Ti.zip", "Ti.ind", "Ti.addr"; "OK" in every case.
 StepOutcome OnCompressQuestions(AppState& app);
 
-// "main.txt" into "main.zip", "main.ind", "main.addr"; "OK" in every case.
+// "main.txt" into "main.zip", "main.ind", "main.addr"; "OK" unless the
+// library outgrows its index.
 StepOutcome OnCompressMain(AppState& app);
 
 }  // namespace quendra

@@ -3,6 +3,7 @@
 #include "compress_test_support.h"
 #include "decimal_value.h"
 #include "encoder_table.h"
+#include "little_endian.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ TEST_F(CompressLibraryTest, QuestionsAreEncodedLineByLineAndAFailedLineKeepsItsR
     EXPECT_EQ(All("Ti.ind"), Bytes({0, 0, 0, 4, 0, 0, 7, 0, 0, 9, 0, 0, 11, 0, 0}));
     EXPECT_EQ(All("Ti.addr"), "0\r\n4\r\n7\r\n9\r\n11\r\n");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{LineMessage("Ti1_unzip.txt", 3, "找不到压缩码"), "OK"}));
+    EXPECT_EQ(ui.Failures(), 1) << "a text left out of the package";
     EXPECT_EQ(ui.waitCursorsBegun, 1);
     EXPECT_EQ(ui.waitDepth, 0);
 }
@@ -101,6 +103,7 @@ TEST_F(CompressLibraryTest, MainLibraryRecordsFollowTheKinds) {
     EXPECT_EQ(All("main.addr"), "0\r\n4\r\n10\r\n20\r\n34\r\n42\r\n52\r\n58\r\n60\r\n");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{LineMessage("main.txt", 9, "的题号3在 Ti.addr 中没有 !"),
                                                      LineMessage("main.txt", 10, "找不到压缩码"), "OK"}));
+    EXPECT_EQ(ui.Failures(), 1);
 }
 
 TEST_F(CompressLibraryTest, MainLibraryNeedsTheQuestionAddresses) {
@@ -124,6 +127,7 @@ TEST_F(CompressLibraryTest, WithoutEncoderTablesEveryTextLineFails) {
     EXPECT_TRUE(ui.messages[0].ends_with("/all/hfmbyte.txt"));
     EXPECT_TRUE(ui.messages[1].ends_with("/all/hfmword.txt"));
     EXPECT_EQ(ui.messages[2], LineMessage("Ti1_unzip.txt", 1, "找不到压缩码"));
+    EXPECT_EQ(ui.Failures(), 3);
 }
 
 TEST_F(CompressLibraryTest, MissingSourceLeavesTheCreatedFilesEmpty) {
@@ -138,21 +142,53 @@ TEST_F(CompressLibraryTest, MissingSourceLeavesTheCreatedFilesEmpty) {
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 
-TEST_F(CompressLibraryTest, IndexOffsetsBeyond24BitsAreReported) {
-    WriteEncoderTables();
+// "main.ind" goes into the package: a text that it cannot index ends the
+// step and leaves no index for the merge. Questions are found through
+// "Ti.addr", which holds every offset; "Ti.ind" keeps the low 24 bits.
+TEST_F(CompressLibraryTest, RecordsFrom16MiBOn) {
+    // 'a' has a code of 24 bits: a line of 3000 gives a record of 9003 bytes.
+    WriteFile(folder.AllFile("hfmbyte.txt"), FormatEncoderTable("97\t1\t" + std::string(24, '1') + "\r\n10\t1\t01\r\n").bytes);
+    WriteFile(folder.AllFile("hfmword.txt"), "");
     WriteFile(folder.AllFile("Ti.addr"), "");
-    // 16 MiB of number records, then one more record.
-    std::string line = "2";
-    for (int k = 0; k < 1000; ++k) line += "\t1";
-    std::string main;
-    for (int k = 0; k < (1 << 24) / 4002 + 1; ++k) main += line + "\r\n";
-    WriteFile(folder.AllFile("main.txt"), main + "5\t1\t2\r\n");
+    constexpr std::size_t kRecordSize = 9003;
+    constexpr std::size_t kBelow16MiB = (1 << 24) / kRecordSize + 1;  // records that start below 16 MiB
+    const std::string text = std::string(3000, 'a') + "\n";
+    const struct {
+        const char* what;
+        StepOutcome (*step)(AppState&);
+        std::string_view source, compressed, index, addresses;
+        std::string_view kind;
+        std::vector<std::string> messages;
+        int failures;
+        std::size_t records;  // written, each with its address line
+        bool indexKept;
+    } cases[] = {
+        {"main library", OnCompressMain, "main.txt", "main.zip", "main.ind", "main.addr", "1\t",
+         {LineMessage("main.txt", kBelow16MiB + 1, "的记录超过16MB, 索引放不下 !")}, 1, kBelow16MiB, false},
+        {"questions", OnCompressQuestions, "Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr", "",
+         {LineMessage("Ti1_unzip.txt", kBelow16MiB + 1, "的记录超过16MB, Ti.ind 只存偏移的低24位 !"), "OK"}, 0,
+         kBelow16MiB + 2, true},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        std::string source;
+        for (std::size_t k = 0; k < kBelow16MiB + 2; ++k) source += std::string(c.kind) + text + "\r\n";
+        WriteFile(folder.AllFile(c.source), source);
+        int failures = ui.Failures();
 
-    EXPECT_EQ(OnCompressMain(app), StepOutcome::kCompleted);
+        EXPECT_EQ(c.step(app), c.failures == 0 ? StepOutcome::kCompleted : StepOutcome::kEndedEarly) << c.what;
 
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], LineMessage("main.txt", (1 << 24) / 4002 + 2, "的记录超过16MB, 索引放不下 !"));
-    EXPECT_EQ(ui.Failures(), 1);
+        EXPECT_EQ(ui.messages, c.messages) << c.what;
+        EXPECT_EQ(ui.Failures() - failures, c.failures) << c.what;
+        EXPECT_EQ(std::filesystem::file_size(folder.AllFile(c.compressed)), c.records * kRecordSize) << c.what;
+        std::string addresses = All(c.addresses);
+        EXPECT_TRUE(addresses.ends_with("\r\n" + std::to_string((c.records - 1) * kRecordSize) + "\r\n")) << c.what;
+        EXPECT_EQ(std::filesystem::exists(folder.AllFile(c.index)), c.indexKept) << c.what;
+        if (!c.indexKept) continue;
+        std::string index = All(c.index);
+        ASSERT_EQ(index.size(), 3 * c.records) << c.what;
+        EXPECT_EQ(ReadLittleEndianAt(index, 3 * kBelow16MiB, 3), (kBelow16MiB * kRecordSize) & 0xFFFFFF) << c.what;
+    }
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ void BuildEncoderTable(AppState& app, std::string_view textTableName) {
     if (!textTable) return;
     FormattedEncoderTable table = FormatEncoderTable(textTable->view());
     if (table.firstBadRow != 0) {
-        app.ui.ShowMessage("\"" + DisplayPath(AllFilePath(app.workDir, textTableName)) + "\" 文件中第" +
-                           std::to_string(table.firstBadRow) + "行压缩码不对 !");
+        app.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(app.workDir, textTableName)) + "\" 文件中第" +
+                             std::to_string(table.firstBadRow) + "行压缩码不对 !");
     }
     output->Write(table.bytes);
 }

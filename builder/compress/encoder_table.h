@@ -51,7 +51,9 @@ FormattedEncoderTable FormatEncoderTable(std::string_view textTable);
 std::optional<std::vector<EncoderEntry>> ReadEncoderEntries(std::string_view table);
 
 // Writes "hfm" + the first four characters of the text table's name +
-// ".txt" in "all". A text table that cannot be read leaves it empty.
+// ".txt" in "all". A text table that cannot be read leaves it empty; a row
+// that it cannot hold is left out and reported, as its byte cannot be
+// encoded.
 void BuildEncoderTable(AppState& app, std::string_view textTableName);
 
 // The codes of the encoder table `name` in "all"; none, after a message,

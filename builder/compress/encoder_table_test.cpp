@@ -145,6 +145,7 @@ TEST_F(EncoderTableStep, NamesTheFirstRowLeftOut) {
 
     EXPECT_EQ(ui.messages,
               std::vector<std::string>{"\"" + folder.path().string() + "/all/word.cod\" 文件中第3行压缩码不对 !"});
+    EXPECT_EQ(ui.Failures(), 1) << "a code left out";
     EXPECT_EQ(ReadEncoderEntries(ReadFile(folder.AllFile("hfmword.txt"))).value().size(), 2u);
 }
 

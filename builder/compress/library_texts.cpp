@@ -3,6 +3,7 @@
 #include "file_routines.h"
 #include "host_path.h"
 #include "library_line.h"
+#include "symbol_streams.h"
 #include "text_fields.h"
 
 #include <optional>
@@ -11,11 +12,37 @@
 namespace quendra {
 namespace {
 
-// A line whose text line has no switch-marked form: "ZhuKu.txt" changed
-// after "格式化主库和题库", or "ZhuKu1_unzip.txt" is not its own.
+// How a message about a line of a file in "all" begins.
+std::string LinePrefix(const AppState& app, std::string_view name, std::size_t lineIndex) {
+    return "\"" + DisplayPath(AllFilePath(app.workDir, name)) + "\" 文件中第" + std::to_string(lineIndex + 1) + "行";
+}
+
+// The text lines and the switch-marked lines do not pair one to one:
+// "ZhuKu.txt" changed after "格式化主库和题库", or "ZhuKu1_unzip.txt" is
+// not its own.
 std::string MissingMarkedLineMessage(const AppState& app, std::size_t lineIndex) {
-    return "\"" + DisplayPath(AllFilePath(app.workDir, "ZhuKu.txt")) + "\" 文件中第" + std::to_string(lineIndex + 1) +
-           "行的正文在 \"" + DisplayPath(AllFilePath(app.workDir, "ZhuKu1_unzip.txt")) + "\" 中没有对应的行 !";
+    return LinePrefix(app, "ZhuKu.txt", lineIndex) + "的正文在 \"" +
+           DisplayPath(AllFilePath(app.workDir, "ZhuKu1_unzip.txt")) + "\" 中没有对应的行 !";
+}
+std::string MissingTextLineMessage(const AppState& app, std::size_t markedIndex) {
+    return LinePrefix(app, "ZhuKu1_unzip.txt", markedIndex) + "在 \"" +
+           DisplayPath(AllFilePath(app.workDir, "ZhuKu.txt")) + "\" 中没有对应的正文 !";
+}
+
+// Appends the line as the text to compress holds it, without the bytes
+// that would change how it is encoded: a 0x01 after the literal-bit prefix
+// would open literal bits and a 0x02 change the code, and CRs at its end
+// would make a CR LF with the closing 0x0A and split the line in two.
+// False when it dropped any.
+bool AppendCompressionSourceLine(std::string_view line, std::string& text) {
+    std::size_t start = text.size();
+    std::size_t prefix = LiteralBitPrefixLength(line);
+    text += line.substr(0, prefix);
+    for (char byte : line.substr(prefix)) {
+        if (byte != kLiteralBitMark && byte != kTableSwitchMarker) text += byte;
+    }
+    while (text.size() > start && text.back() == '\r') text.pop_back();
+    return text.size() - start == line.size();
 }
 
 }  // namespace
@@ -33,10 +60,13 @@ void FormatLibraryFile(AppState& app, std::string_view source, std::string_view 
     }
     std::string text;
     text.reserve(input->size());
-    for (std::string_view line : CompleteLines(input->view())) {
-        LibraryLine libraryLine = SplitLibraryLine(line);
+    std::vector<std::string_view> lines = CompleteLines(input->view());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        LibraryLine libraryLine = SplitLibraryLine(lines[k]);
         if (mode == LibraryFileMode::kTextPayloads && !libraryLine.IsText()) continue;
-        text += mode == LibraryFileMode::kTextPayloads ? libraryLine.payload : line;
+        if (!AppendCompressionSourceLine(mode == LibraryFileMode::kTextPayloads ? libraryLine.payload : lines[k], text)) {
+            app.ui.ShowMessage(LinePrefix(app, source, k) + "的控制字符已去掉 !");
+        }
         text += "\n\r\n";
     }
     output->Write(text);
@@ -78,6 +108,11 @@ StepOutcome OnRestoreMainLibrary(AppState& app) {
             return StepOutcome::kEndedEarly;
         }
         output->Write("\r\n");
+    }
+    if (nextMarked < markedLines.size()) {
+        output->Close();
+        app.ui.ShowMessage(MissingTextLineMessage(app, nextMarked));
+        return StepOutcome::kEndedEarly;
     }
     if (!output->Close()) return StepOutcome::kEndedEarly;
     app.ui.ShowMessage("OK");

@@ -14,7 +14,9 @@ enum class LibraryFileMode {
 };
 
 // Writes the chosen lines of `source` to `target` (both in "all"), each
-// followed by 0x0A and CR LF. Shows "新建文件失败!" or "打开文件失败!" after
+// followed by 0x0A and CR LF. A control byte that would change how a line
+// is encoded or where it ends is dropped, with a message naming the line;
+// the rest of the line stays. Shows "新建文件失败!" or "打开文件失败!" after
 // the file routine's message; the target then stays empty.
 void FormatLibraryFile(AppState& app, std::string_view source, std::string_view target, LibraryFileMode mode);
 
@@ -22,7 +24,9 @@ void FormatLibraryFile(AppState& app, std::string_view source, std::string_view 
 StepOutcome OnFormatLibraries(AppState& app);
 
 // "main.txt": "ZhuKu.txt" with the payload of its k-th text line replaced by
-// line k of "ZhuKu1_unzip.txt". "OK" only when it is written whole.
+// line k of "ZhuKu1_unzip.txt". "OK" only when it is written whole and the
+// two files pair one to one; otherwise a message names the first line
+// left without its partner.
 StepOutcome OnRestoreMainLibrary(AppState& app);
 
 }  // namespace quendra

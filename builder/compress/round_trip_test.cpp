@@ -19,6 +19,7 @@
 namespace quendra {
 namespace {
 
+using testing::Bytes;
 using testing::ReadFile;
 using testing::RecordingUserInterface;
 using testing::WorkingFolder;
@@ -123,6 +124,80 @@ TEST(RoundTrip, GeneratedBookDecodesToItsSwitchMarkedLines) {
         }
     }
     EXPECT_EQ(nextMarked, markedLines.size());
+}
+
+// 你 (C4 E3) and 好 (BA C3).
+#define NI "\xC4\xE3"
+#define HAO "\xBA\xC3"
+
+// Small books through the compression steps as `all` runs them: each step
+// must end without a counted failure, or the road stops there. Every text
+// and question record then decodes to its switch-marked line.
+TEST(RoundTrip, SmallBooksThroughTheSteps) {
+    struct Step {
+        std::string_view name;
+        StepOutcome (*run)(AppState&);
+    };
+    const Step steps[] = {{"libraries", OnFormatLibraries}, {"split", OnSplitByteStreams},
+                          {"tables", OnBuildEncoderTables}, {"restore", OnRestoreMainLibrary},
+                          {"compress-questions", OnCompressQuestions}, {"compress-main", OnCompressMain}};
+    // Code tables of another book, left in the folder.
+    const std::vector<std::pair<std::string, std::string>> kOtherBooksTables = {
+        {"word.cod", "176\t1\t0\r\n2\t1\t1\r\n"}, {"hfmword.bin", Bytes({1, 0, 0, 0, 6, 0, 2, 0xB0})}};
+    const struct {
+        const char* what;
+        std::string library;
+        std::string questions;
+        std::vector<std::pair<std::string, std::string>> staleFiles;
+        std::string_view stopsAt;  // empty: the road ends with every step complete
+        std::vector<std::string> texts;      // the switch-marked lines of the text records
+        std::vector<std::string> questionTexts;
+    } cases[] = {
+        {"text line ending in a lone CR", "1\tA\r\r\n1\tB\r\n1\tC" NI "\r\n", "q\r\n", {}, "",
+         {"A\n", "B\n", "C\x02" NI "\x02\n"}, {"q\n"}},
+        {"question ending in a lone CR", "1\tA\r\n", "a\t" NI "\r\r\nb\r\n", {}, "",
+         {"A\n"}, {"a\t\x02" NI "\x02\n", "b\n"}},
+        {"0x01 inside a text line", "1\tab\x01" "cd" NI HAO "\r\n", "q\r\n", {}, "", {"abcd\x02" NI HAO "\x02\n"},
+         {"q\n"}},
+        {"0x02 inside a question", "1\tA\r\n", "a\x02" "b" NI "\r\n", {}, "", {"A\n"}, {"ab\x02" NI "\x02\n"}},
+        {"book without double-byte text", "1\tabc\r\n", "q\r\n", {}, "", {"abc\n"}, {"q\n"}},
+        {"book without double-byte text after another book", "1\tabc\r\n", "q\r\n", kOtherBooksTables, "",
+         {"abc\n"}, {"q\n"}},
+        {"byte with a code longer than 24 bits", testing::SkewedLibrary(), "", {}, "tables", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingFolder folder;
+        RecordingUserInterface ui;
+        AppState app(ui, folder.CorePath());
+        app.waitForBatchFile = true;
+        WriteFile(folder.AllFile("ZhuKu.txt"), c.library);
+        WriteFile(folder.AllFile("Ti.txt"), c.questions);
+        for (const auto& [name, bytes] : c.staleFiles) WriteFile(folder.AllFile(name), bytes);
+        std::filesystem::copy_file(HFM_BAT_PATH, folder.path() / "hfm.bat");
+
+        std::string_view stoppedAt;
+        for (const Step& step : steps) {
+            int failures = ui.Failures();
+            if (step.run(app) != StepOutcome::kCompleted || ui.Failures() != failures) {
+                stoppedAt = step.name;
+                break;
+            }
+        }
+        EXPECT_EQ(stoppedAt, c.stopsAt) << ::testing::PrintToString(ui.messages);
+        if (!stoppedAt.empty()) continue;
+
+        const std::string tables[2] = {ReadFile(folder.AllFile("hfmbyte.bin")), ReadFile(folder.AllFile("hfmword.bin"))};
+        EXPECT_EQ(tables[1].empty(), ReadFile(folder.AllFile("Word.txt")).empty()) << "the double-byte code is this book's";
+        for (const auto& [compressed, index, expected] :
+             {std::tuple{"main.zip", "main.ind", c.texts}, std::tuple{"Ti.zip", "Ti.ind", c.questionTexts}}) {
+            Records records(ReadFile(folder.AllFile(compressed)), ReadFile(folder.AllFile(index)));
+            EXPECT_EQ(records.size(), expected.size()) << compressed;
+            for (std::size_t k = 0; k < std::min(records.size(), expected.size()); ++k) {
+                EXPECT_EQ(Decode(records.At(k), expected[k].size(), tables), expected[k]) << compressed << " " << k;
+            }
+        }
+    }
 }
 
 }  // namespace

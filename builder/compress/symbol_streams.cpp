@@ -1,7 +1,7 @@
 #include "symbol_streams.h"
 
+#include "complete_line_reader.h"
 #include "table_batch_file.h"
-#include "text_fields.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +9,21 @@
 namespace quendra {
 namespace {
 
+// The split output gathered before it is written: the split holds no
+// more than this and one block of the source, whatever the text's size.
+constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+
 bool IsLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+
+void WriteStreams(LineStreams& streams, OutputFile& singleByteStream, OutputFile& doubleByteStream,
+                  OutputFile& markedFile) {
+    singleByteStream.Write(streams.singleByte);
+    doubleByteStream.Write(streams.doubleByte);
+    markedFile.Write(streams.marked);
+    streams.singleByte.clear();
+    streams.doubleByte.clear();
+    streams.marked.clear();
+}
 
 }  // namespace
 
@@ -47,32 +61,39 @@ void SplitSourceLine(std::string_view line, LineStreams& streams) {
 void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFile& doubleByteStream,
                           std::string_view source) {
     std::string markedName = std::string(source.substr(0, source.find('.'))) + "_unzip.txt";
-    std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, source);
+    std::optional<InputFile> text = OpenInputFile(app.ui, AllFilePath(app.workDir, source));
     if (!text) return;
     std::optional<OutputFile> markedFile = CreateAllFile(app.ui, app.workDir, markedName);
     if (!markedFile) return;
+    CompleteLineReader lines(*text);
     LineStreams streams;
-    for (std::string_view line : CompleteLines(text->view())) {
-        SplitSourceLine(line, streams);
+    while (std::optional<std::string_view> line = lines.Next()) {
+        SplitSourceLine(*line, streams);
         streams.marked += "\r\n";
+        if (streams.marked.size() >= kWriteSize) WriteStreams(streams, singleByteStream, doubleByteStream, *markedFile);
     }
-    singleByteStream.Write(streams.singleByte);
-    doubleByteStream.Write(streams.doubleByte);
-    markedFile->Write(streams.marked);
+    WriteStreams(streams, singleByteStream, doubleByteStream, *markedFile);
 }
 
 StepOutcome OnSplitByteStreams(AppState& app) {
     WaitCursor waitCursor(app.ui);
-    std::optional<OutputFile> singleByteStream = CreateAllFile(app.ui, app.workDir, "Byte.txt");
+    if (!RemoveCodeTables(app)) return StepOutcome::kEndedEarly;
+    std::optional<OutputFile> singleByteStream = CreateAllFile(app.ui, app.workDir, kSingleByteTables.stream);
     if (!singleByteStream) return StepOutcome::kEndedEarly;
-    std::optional<OutputFile> doubleByteStream = CreateAllFile(app.ui, app.workDir, "Word.txt");
+    std::optional<OutputFile> doubleByteStream = CreateAllFile(app.ui, app.workDir, kDoubleByteTables.stream);
     if (!doubleByteStream) return StepOutcome::kEndedEarly;
     SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "ZhuKu1.txt");
     SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "Ti1.txt");
+    bool singleByteEmpty = singleByteStream->Position() == 0;
+    bool doubleByteEmpty = doubleByteStream->Position() == 0;
     // The table tool opens the streams: they must be complete first, and a
     // stream cut short by a failed write would give it a wrong code.
     bool singleByteWritten = singleByteStream->Close();
     if (!doubleByteStream->Close() || !singleByteWritten) return StepOutcome::kEndedEarly;
+    if ((singleByteEmpty && !WriteEmptyCodeTables(app, kSingleByteTables)) ||
+        (doubleByteEmpty && !WriteEmptyCodeTables(app, kDoubleByteTables))) {
+        return StepOutcome::kEndedEarly;
+    }
     return RunTableBatchFile(app) ? StepOutcome::kCompleted : StepOutcome::kEndedEarly;
 }
 

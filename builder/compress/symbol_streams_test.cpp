@@ -92,6 +92,48 @@ TEST_F(SplitStep, WritesTheLibraryThenTheQuestionsAndRunsTheBatchFileOnThem) {
     EXPECT_EQ(ui.waitCursorsBegun, 1);
 }
 
+// The tables that the batch file finds, with their sizes: none from an
+// earlier run, and the empty tables of an empty stream.
+TEST_F(SplitStep, TheBatchFileFindsNoEarlierTablesAndEmptyOnesForAnEmptyStream) {
+    const struct {
+        const char* what;
+        std::string texts;
+        std::string tablesFound;
+    } cases[] = {
+        {"double-byte text", "a" NI "\n\r\n", ""},
+        {"no double-byte text", "a\n\r\n", "word.cod 0\nhfmword.bin 0\n"},
+        {"no text", "", "byte.cod 0\nhfmbyte.bin 0\nword.cod 0\nhfmword.bin 0\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* table : {"byte.cod", "hfmbyte.bin", "word.cod", "hfmword.bin"}) {
+            WriteFile(folder.AllFile(table), "another book's");
+        }
+        WriteFile(folder.AllFile("ZhuKu1.txt"), c.texts);
+        WriteFile(folder.AllFile("Ti1.txt"), "");
+        WriteBatchFile("for table in byte.cod hfmbyte.bin word.cod hfmword.bin; do\n"
+                       "  if [ -e all/$table ]; then echo $table $(wc -c < all/$table); fi\n"
+                       "done > tables.txt\n");
+
+        EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kCompleted) << c.what;
+
+        EXPECT_EQ(ReadFile(folder.path() / "tables.txt"), c.tablesFound) << c.what;
+        EXPECT_TRUE(ui.messages.empty()) << c.what;
+    }
+}
+
+TEST_F(SplitStep, TableThatCannotBeRemovedEndsTheStepBeforeTheBatchFile) {
+    fs::create_directories(folder.AllFile("word.cod") / "inside");
+    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+    WriteBatchFile();
+
+    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+
+    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not create " + folder.path().string() + "/all/word.cod"});
+    EXPECT_EQ(ui.Failures(), 1);
+    EXPECT_EQ(ui.waitDepth, 0);
+}
+
 TEST_F(SplitStep, AMissingSourceLeavesItsPartOut) {
     WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
     WriteBatchFile();

@@ -28,6 +28,25 @@ std::string PembraBeside(std::string_view programPath) {
     return {};
 }
 
+bool RemoveCodeTables(AppState& app) {
+    for (const StreamTables& tables : {kSingleByteTables, kDoubleByteTables}) {
+        for (std::string_view table : {tables.textTable, tables.binTable}) {
+            std::string path = AllFilePath(app.workDir, table);
+            std::error_code error;
+            fs::remove(HostPath(path), error);
+            if (error) {
+                app.ui.ReportFileFailure("not create " + DisplayPath(path));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool WriteEmptyCodeTables(AppState& app, const StreamTables& tables) {
+    return CreateAllFile(app.ui, app.workDir, tables.textTable) && CreateAllFile(app.ui, app.workDir, tables.binTable);
+}
+
 bool RunTableBatchFile(AppState& app) {
     std::string batchFile = app.workDir + "\\hfm.bat";
     if (RefuseLongPath(app.ui, batchFile)) return false;

@@ -6,10 +6,30 @@
 
 #include "app_state.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace quendra {
+
+// A symbol stream and the code tables that "hfm.bat" writes from it.
+struct StreamTables {
+    std::string_view stream;
+    std::string_view textTable;
+    std::string_view binTable;
+};
+inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", "hfmbyte.bin"};
+inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", "hfmword.bin"};
+
+// Removes the code tables of an earlier run, so that a table that this
+// run does not write is missing rather than another book's. False, after
+// a message, when one cannot be removed.
+bool RemoveCodeTables(AppState& app);
+
+// The table tool writes no table for an empty stream: its code has no
+// symbols, and its tables are empty files. False after the file
+// routine's message when one cannot be created.
+bool WriteEmptyCodeTables(AppState& app, const StreamTables& tables);
 
 // The table tool that belongs to the program at `programPath` (a host
 // path): "pembra" in the same folder, as installed, else in the build
