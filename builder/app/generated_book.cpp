@@ -574,7 +574,7 @@ private:
 
 }  // namespace
 
-bool MayBeRefused(BookFeature feature) { return feature <= BookFeature::kSymlinkLoop; }
+bool MayBeRefused(BookFeature feature) { return feature <= BookFeature::kLongCode; }
 
 std::string_view BookFeatureName(BookFeature feature) { return kFeatureNames[static_cast<std::size_t>(feature)]; }
 

@@ -15,7 +15,7 @@
 namespace quendra::testing {
 
 // Inputs beyond the books that every run makes, each switched on by name.
-// A book that holds one of the first five may be refused (exit 1 with a
+// A book that holds one of the first seven may be refused (exit 1 with a
 // reason); the others are books like any other, which must be built whole.
 enum class BookFeature : unsigned {
     kLoneCr,                   // catalogue cells whose text ends in CR
@@ -24,7 +24,7 @@ enum class BookFeature : unsigned {
     kQuestionsAfterGroup,      // questions right after "$$语法练习$$" or "$$典型$$"
     kDeepFolders,              // knowledge folders nested past level 9
     kSymlinkLoop,              // a knowledge folder holding a link to its parent
-    kLongCode,                 // byte counts so skewed that a Huffman code passes 24 bits
+    kLongCode,                 // byte counts so skewed that a Huffman code passes 24 bits (refused)
     kNoDoubleByte,             // texts and questions without a double-byte character
     kExamCatalogue,            // exam papers: score, time, catalogue and question sets
     kKnowledgeStyles,          // knowledge style runs ended by "#@" or a video

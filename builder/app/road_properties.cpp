@@ -10,6 +10,7 @@
 #include "text_fields.h"
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <map>
 #include <optional>
@@ -324,7 +325,10 @@ std::optional<StyleTag> StyleTagAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::string SwitchMarked(std::string_view line) {
-    std::string text = std::string(line) + "\n";
+    std::string text;
+    std::ranges::copy_if(line, std::back_inserter(text), [](char byte) { return byte != '\x01' && byte != kSwitch; });
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    text += '\n';
     std::string marked;
     for (std::size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {

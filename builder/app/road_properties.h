@@ -21,8 +21,9 @@ namespace quendra::testing {
 std::vector<std::string> RoadFaults(const std::filesystem::path& workingFolder, const GeneratedBook& book);
 
 // A text line as the switch-marked line that its record must decode to:
-// the line, 0x0A, and 0x02 at every change between single-byte and
-// double-byte characters.
+// the line without the control bytes 0x01 and 0x02 (the books hold no
+// literal bits) and without the CRs at its end, 0x0A, and 0x02 at every
+// change between single-byte and double-byte characters.
 std::string SwitchMarked(std::string_view line);
 
 // The style tags of one text that are closed without being open or left

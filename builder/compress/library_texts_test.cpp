@@ -58,7 +58,7 @@ TEST_F(LibraryTexts, BytesThatWouldChangeHowALineIsEncodedAreDropped) {
         {"0x02 inside a text line", "1\ta\x02中\x02\r\n", "a中\n\r\n", true},
         {"literal-bit prefix", "1\t\x01" "1[5]\x01x\r\n", "\x01" "1[5]\x01x\n\r\n", false},
         {"0x01 after the prefix", "1\t\x01" "1\x01" "a\x01" "b\r\n", "\x01" "1\x01" "ab\n\r\n", true},
-        {"prefix without its second 0x01 ending in CR", "1\t\x01" "10\r\r\n", "\x01" "10\n\r\n", true},
+        {"0x01 at the start without a second one, ending in CR", "1\t\x01" "10\r\r\n", "10\n\r\n", true},
     };
     for (const auto& c : cases) {
         ui.messages.clear();

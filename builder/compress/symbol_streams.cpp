@@ -30,7 +30,7 @@ void WriteStreams(LineStreams& streams, OutputFile& singleByteStream, OutputFile
 std::size_t LiteralBitPrefixLength(std::string_view line) {
     if (line.empty() || line[0] != kLiteralBitMark) return 0;
     std::size_t close = line.find(kLiteralBitMark, 1);
-    return close == std::string_view::npos ? line.size() : close + 1;
+    return close == std::string_view::npos ? 0 : close + 1;
 }
 
 void SplitSourceLine(std::string_view line, LineStreams& streams) {

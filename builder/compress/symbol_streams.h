@@ -26,8 +26,8 @@ inline constexpr char kTableSwitchMarker = 0x02;
 inline constexpr char kLiteralBitMark = 0x01;
 
 // The length of the literal-bit prefix at the start of the line: from a
-// 0x01 up to and including the next one, or to the line's end when there
-// is no next one (the encoder reads the section so too); 0 without one.
+// 0x01 up to and including the next one; 0 without one. A 0x01 that no
+// second one closes makes no prefix: it is a stray control byte.
 std::size_t LiteralBitPrefixLength(std::string_view line);
 
 // What one line (without its CR LF) contributes; each call appends.

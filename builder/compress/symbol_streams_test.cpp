@@ -43,7 +43,8 @@ TEST(SymbolStreams, SplitsLinesByTheCharacterRule) {
         {"prefix holding a double-byte character", "\x01" NI "\x01" NI "\n", "\x02\n", NI "\x02",
          "\x01" NI "\x01\x02" NI "\x02\n"},
         {"0x01 inside the line", "a\x01" "b\n", "a\x01" "b\n", "", "a\x01" "b\n"},
-        {"prefix without its second 0x01", "\x01" "10" NI "\n", "", "", "\x01" "10" NI "\n"},
+        {"0x01 at the start without a second one", "\x01" "10" NI "\n", "\x01" "10\x02\n", NI "\x02",
+         "\x01" "10\x02" NI "\x02\n"},
         {"first byte ending the line", "a" NI "\xC4", "a\x02", NI "\xC4", "a\x02" NI "\xC4"},
     };
     for (const SplitCase& c : cases) {
