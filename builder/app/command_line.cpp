@@ -5,6 +5,7 @@
 #include "host_path.h"
 #include "steps.h"
 #include "text_encoding.h"
+#include "working_folder_lock.h"
 
 #include <array>
 #include <charconv>
@@ -190,6 +191,12 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, cons
     if (invocation.steps.empty()) return UsageError("no step given");
     AppState app(ui, CurrentWorkingFolder());
     if (!CheckAllFolder(app.workDir)) return kExitEndedEarly;
+    // Held until the process ends: two runs in one folder would mix their books.
+    WorkingFolderLock lock(app.workDir);
+    if (FileLock::Outcome outcome = lock.Take(); outcome != FileLock::Outcome::kTaken) {
+        std::fprintf(stderr, "quendra: %s\n", GbkToUtf8(lock.Problem(outcome)).c_str());
+        return kExitEndedEarly;
+    }
     app.sheetPath = invocation.sheetPath.value_or("");
     app.coverPath = invocation.coverPath.value_or("");
     app.aidType = invocation.aidType;

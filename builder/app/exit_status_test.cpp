@@ -1,0 +1,252 @@
+// The exit status as a user meets it: 0 only when the package holds
+// everything the book names. Each row runs the program itself in a fresh
+// working folder with the sample book, as the README prepares it, and
+// checks the exit status, what the program said and what is on disk after.
+// This source is UTF-8 all through (it is not compiled for GBK).
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace quendra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves more address space than any limit leaves.
+constexpr bool kCanLimitMemory = false;
+#else
+constexpr bool kCanLimitMemory = true;
+#endif
+
+constexpr const char* kPackage = "示例数学_七年级上册.qvsx";
+constexpr const char* kSheet = "book/目录.xls";
+constexpr rlim_t kMemoryLimit = rlim_t{1} << 30;
+constexpr std::uintmax_t kThreeGiB = std::uintmax_t{3} << 30;
+// A run that has not ended by then is ended, so that a fault shows as a
+// failed row, not as a test that never ends.
+constexpr unsigned kRunSeconds = 120;
+
+// A status below 0 is the signal that ended the process.
+constexpr int EndedBySignal(int signal) { return -signal; }
+
+struct Limits {
+    rlim_t memory = RLIM_INFINITY;  // address space
+    rlim_t fileSize = RLIM_INFINITY;
+    bool fileSizeEndsTheProcess = false;  // else a write beyond it fails
+};
+
+fs::path SourceDir() {
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    return source != nullptr ? source : ".";
+}
+
+// Our environment without what steers the program, with `set` on top.
+std::vector<std::string> Environment(const std::vector<std::string>& set) {
+    const std::string_view dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "SOURCE_DATE_EPOCH=",
+                                        "QUENDRA_TEST_PACKAGE=", "QUENDRA_TEST_ENTRY_OFFSET="};
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view variable = *entry;
+        bool drop = false;
+        for (std::string_view name : dropped) drop |= variable.starts_with(name);
+        if (!drop) variables.emplace_back(variable);
+    }
+    variables.insert(variables.end(), set.begin(), set.end());
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the program in `folder` with its standard output and error going
+// to `output`; returns its process id.
+pid_t Start(const fs::path& folder, std::vector<std::string> args, const std::vector<std::string>& environment,
+            const Limits& limits, const fs::path& output) {
+    args.insert(args.begin(), QUENDRA_EXECUTABLE);
+    std::vector<std::string> variables = Environment(environment);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(variables);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    rlimit memory{limits.memory, limits.memory};
+    rlimit fileSize{limits.fileSize, limits.fileSize};
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(folder.c_str()) != 0 ||
+        setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+        _exit(126);
+    }
+    signal(SIGXFSZ, limits.fileSizeEndsTheProcess ? SIG_DFL : SIG_IGN);
+    alarm(kRunSeconds);
+    execve(QUENDRA_EXECUTABLE, argv.data(), envp.data());
+    _exit(127);
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return 999;
+    return WIFSIGNALED(status) ? EndedBySignal(WTERMSIG(status)) : WEXITSTATUS(status);
+}
+
+bool WaitForFile(const fs::path& file) {
+    for (int i = 0; i < 1000; ++i) {
+        if (fs::exists(file)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A working folder with the sample book, and the runs in it.
+class Scene {
+public:
+    Scene() {
+        fs::create_directories(Work() / "all");
+        fs::copy(SourceDir() / "sample" / "book", Book(), fs::copy_options::recursive);
+        fs::copy_file(SourceDir() / "sample" / "配置.txt", Work() / "配置.txt");
+        fs::copy_file(SourceDir() / "hufftable" / "hfm.bat", Work() / "hfm.bat");
+    }
+    ~Scene() {
+        // A held run whose program was ended still has its batch file waiting.
+        int fifo = open(HeldFifo().c_str(), O_WRONLY | O_NONBLOCK);
+        if (fifo >= 0) {
+            (void)!write(fifo, "stop\n", 5);
+            close(fifo);
+        }
+        if (held_ > 0 && kill(held_, SIGKILL) == 0) Wait(held_);
+    }
+
+    fs::path Work() const { return temp_.path() / "work"; }
+    fs::path Book() const { return Work() / "book"; }
+    fs::path All(std::string_view name) const { return Work() / "all" / name; }
+    fs::path Package() const { return Book() / kPackage; }
+
+    // Runs the program to its end; its output in `output`.
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+            const Limits& limits = {}) {
+        fs::path file = temp_.path() / "output.txt";
+        int status = Wait(Start(Work(), args, environment, limits, file));
+        output = ReadFile(file);
+        return status;
+    }
+
+    // A whole book, as the editor builds it.
+    void Build() {
+        ASSERT_EQ(Run({"--sheet", kSheet, "--cover", "book/封面.png", "all"}, {"SOURCE_DATE_EPOCH=1700000000"}), 0)
+            << output;
+    }
+
+    // Starts a whole build whose first batch file waits for ReleaseHeld(),
+    // and returns once it waits there: the build is under way.
+    void StartHeld() {
+        fs::rename(Work() / "hfm.bat", Work() / "real-hfm.bat");
+        WriteFile(Work() / "hfm.bat",
+                  "if mkdir held.once 2>/dev/null; then\n"
+                  "  : > held.started\n"
+                  "  read answer < held.fifo\n"
+                  "  [ \"$answer\" = go ] || exit 1\n"
+                  "fi\n"
+                  "exec /bin/sh real-hfm.bat\n");
+        ASSERT_EQ(mkfifo(HeldFifo().c_str(), 0600), 0);
+        held_ = Start(Work(), {"--sheet", kSheet, "all"}, {}, {}, temp_.path() / "held.txt");
+        ASSERT_TRUE(WaitForFile(Work() / "held.started"));
+    }
+    int ReleaseHeld() {
+        {
+            std::ofstream fifo(HeldFifo());
+            fifo << "go\n";
+        }
+        heldOutput = temp_.path() / "held.txt";
+        return Wait(std::exchange(held_, 0));
+    }
+    // Ends the held build's program; its batch file goes on waiting.
+    void KillHeld() {
+        ASSERT_EQ(kill(held_, SIGKILL), 0);
+        EXPECT_EQ(Wait(std::exchange(held_, 0)), EndedBySignal(SIGKILL));
+    }
+
+    std::string output;
+    fs::path heldOutput;
+
+private:
+    fs::path HeldFifo() const { return Work() / "held.fifo"; }
+
+    testing::TempFolder temp_;
+    pid_t held_ = 0;
+};
+
+struct Row {
+    const char* name;
+    std::function<void(Scene&)> prepare;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    Limits limits;
+    int status;
+    // Said in the output; "{work}" stands for the working folder's path.
+    std::string says;
+    std::function<void(Scene&)> after;
+};
+
+const Row kRows[] = {
+    // One build per working folder.
+    {"a second run while a build is under way",
+     [](Scene& scene) { scene.StartHeld(); },
+     {"--sheet", kSheet, "all"}, {}, {},
+     1, "another run of quendra is using the working folder {work}",
+     [](Scene& scene) {
+         EXPECT_EQ(scene.ReleaseHeld(), 0) << ReadFile(scene.heldOutput);
+         EXPECT_TRUE(fs::exists(scene.Package()));
+     }},
+    {"a run after one that was killed",
+     [](Scene& scene) {
+         scene.StartHeld();
+         scene.KillHeld();
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "Add File HeadOK",
+     [](Scene& scene) { EXPECT_TRUE(fs::exists(scene.Package())); }},
+};
+
+std::string Filled(std::string text, const Scene& scene) {
+    const std::string mark = "{work}";
+    if (std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), scene.Work().string());
+    return text;
+}
+
+TEST(ExitStatus, TellsWhetherThePackageHoldsTheWholeBook) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        if (row.limits.memory != RLIM_INFINITY && !kCanLimitMemory) continue;
+        Scene scene;
+        row.prepare(scene);
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(scene.Run(row.args, row.environment, row.limits), row.status) << scene.output;
+        EXPECT_NE(scene.output.find(Filled(row.says, scene)), std::string::npos) << scene.output;
+        row.after(scene);
+    }
+}
+
+}  // namespace
+}  // namespace quendra
