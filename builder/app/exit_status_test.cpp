@@ -209,6 +209,25 @@ struct Row {
     std::function<void(Scene&)> after;
 };
 
+const std::string kPreviousPackage = "the package of the last build";
+
+// A built book whose package is then replaced by a stand-in, so that a
+// package written anew cannot be taken for it.
+void BuildAndKeepAPackage(Scene& scene) {
+    scene.Build();
+    WriteFile(scene.Package(), kPreviousPackage);
+}
+
+bool PreviousPackageIsThere(const Scene& scene) { return ReadFile(scene.Package()) == kPreviousPackage; }
+
+void PreviousPackageStandsAlone(Scene& scene) {
+    EXPECT_TRUE(PreviousPackageIsThere(scene));
+    for (const fs::directory_entry& entry : fs::directory_iterator(scene.Book())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(entry.is_directory() || !name.starts_with("示例数学") || name == kPackage) << name;
+    }
+}
+
 const Row kRows[] = {
     // One build per working folder.
     {"a second run while a build is under way",
@@ -227,6 +246,17 @@ const Row kRows[] = {
      {"--sheet", kSheet, "all"}, {}, {},
      0, "Add File HeadOK",
      [](Scene& scene) { EXPECT_TRUE(fs::exists(scene.Package())); }},
+    // The package is written whole or not at all.
+    {"a disk that fills while the package is written",
+     BuildAndKeepAPackage,
+     {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10},
+     1, "not write {work}/book/",
+     PreviousPackageStandsAlone},
+    {"a run ended while the package is written",
+     BuildAndKeepAPackage,
+     {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10, .fileSizeEndsTheProcess = true},
+     EndedBySignal(SIGXFSZ), "",
+     [](Scene& scene) { EXPECT_TRUE(PreviousPackageIsThere(scene)); }},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
