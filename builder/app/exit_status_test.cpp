@@ -257,6 +257,20 @@ const Row kRows[] = {
      {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10, .fileSizeEndsTheProcess = true},
      EndedBySignal(SIGXFSZ), "",
      [](Scene& scene) { EXPECT_TRUE(PreviousPackageIsThere(scene)); }},
+    // No earlier book's words.
+    {"a vocabulary text that cannot be read",
+     [](Scene& scene) {
+         scene.Build();
+         WriteFile(scene.All("Guess.txt"), "earlier\r\n");
+         fs::remove(scene.All("词汇.txt"));
+         fs::create_directory(scene.All("词汇.txt"));
+     },
+     {"--sheet", kSheet, "vocabulary"}, {}, {},
+     1, "not create {work}/all/词汇.txt",
+     [](Scene& scene) {
+         EXPECT_EQ(ReadFile(scene.All("Guess.bin")), "");
+         EXPECT_EQ(ReadFile(scene.All("Guess.ind")), "");
+     }},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
