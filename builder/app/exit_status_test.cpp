@@ -209,6 +209,19 @@ struct Row {
     std::function<void(Scene&)> after;
 };
 
+// A compound file header with 512-byte (version 3) or 4096-byte (version
+// 4) sectors, the file made `size` bytes long without writing them.
+void WriteCompoundFile(const fs::path& path, int version, std::uintmax_t size) {
+    std::string header(512, '\0');
+    header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    header[0x1A] = static_cast<char>(version);
+    header.replace(0x1C, 2, "\xFE\xFF");
+    header[0x1E] = version == 3 ? 9 : 12;
+    header[0x20] = 6;
+    WriteFile(path, header);
+    fs::resize_file(path, size);
+}
+
 const std::string kPreviousPackage = "the package of the last build";
 
 // A built book whose package is then replaced by a stand-in, so that a
@@ -271,6 +284,25 @@ const Row kRows[] = {
          EXPECT_EQ(ReadFile(scene.All("Guess.bin")), "");
          EXPECT_EQ(ReadFile(scene.All("Guess.ind")), "");
      }},
+    // Workbooks that no memory can hold.
+    {"20 GB of zeros as the workbook",
+     [](Scene& scene) {
+         WriteFile(scene.Book() / "zeros.xls", "");
+         fs::resize_file(scene.Book() / "zeros.xls", std::uintmax_t{20} << 30);
+     },
+     {"--sheet", "book/zeros.xls", "sheets"}, {}, {.memory = kMemoryLimit},
+     1, "cannot open workbook {work}/book/zeros.xls: not an Excel 97-2003 (BIFF8) workbook",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"a workbook larger than its format allows",
+     [](Scene& scene) { WriteCompoundFile(scene.Book() / "big.xls", 3, kThreeGiB); },
+     {"--sheet", "book/big.xls", "sheets"}, {}, {.memory = kMemoryLimit},
+     1, "cannot open workbook {work}/book/big.xls: the file is larger than an Excel 97-2003 workbook can be",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"a workbook larger than the memory",
+     [](Scene& scene) { WriteCompoundFile(scene.Book() / "big.xls", 4, kThreeGiB); },
+     {"--sheet", "book/big.xls", "sheets"}, {}, {.memory = kMemoryLimit},
+     1, "cannot open workbook {work}/book/big.xls: the file is too large to be read into memory",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
