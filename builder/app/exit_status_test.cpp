@@ -241,6 +241,8 @@ void PreviousPackageStandsAlone(Scene& scene) {
     }
 }
 
+void Nothing(Scene&) {}
+
 const Row kRows[] = {
     // One build per working folder.
     {"a second run while a build is under way",
@@ -303,6 +305,13 @@ const Row kRows[] = {
      {"--sheet", "book/big.xls", "sheets"}, {}, {.memory = kMemoryLimit},
      1, "cannot open workbook {work}/book/big.xls: the file is too large to be read into memory",
      [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    // A window that cannot be opened.
+    {"a display that cannot be reached", Nothing, {}, {"DISPLAY=:9876"}, {},
+     2, "quendra: the display cannot be opened (DISPLAY=:9876)",
+     [](Scene& scene) { EXPECT_NE(scene.output.find("\nusage: quendra"), std::string::npos); }},
+    {"a Wayland display that cannot be reached", Nothing, {}, {"WAYLAND_DISPLAY=quendra-none"}, {},
+     2, "quendra: the display cannot be opened (WAYLAND_DISPLAY=quendra-none)",
+     [](Scene& scene) { EXPECT_NE(scene.output.find("\nusage: quendra"), std::string::npos); }},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
