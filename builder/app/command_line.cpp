@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "build_progress.h"
 #include "host_path.h"
+#include "source_date.h"
 #include "steps.h"
 #include "text_encoding.h"
 #include "working_folder_lock.h"
@@ -184,6 +185,7 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, cons
     }
     Invocation invocation;
     if (std::optional<std::string> error = Parse(args, invocation)) return UsageError(*error);
+    if (std::optional<std::string> problem = SourceDateEpochProblem()) return UsageError(*problem);
     if (invocation.steps.empty() && openDialog && !invocation.stepOptions) {
         if (std::optional<std::string> error = ReadTestSettingsFromEnvironment(invocation)) return UsageError(*error);
         return openDialog(invocation.packagePath.value_or(""), invocation.entryOffset.value_or(0));

@@ -241,6 +241,8 @@ void PreviousPackageStandsAlone(Scene& scene) {
     }
 }
 
+void NoPackage(Scene& scene) { EXPECT_FALSE(fs::exists(scene.Package())); }
+
 void Nothing(Scene&) {}
 
 const Row kRows[] = {
@@ -312,6 +314,16 @@ const Row kRows[] = {
     {"a Wayland display that cannot be reached", Nothing, {}, {"WAYLAND_DISPLAY=quendra-none"}, {},
      2, "quendra: the display cannot be opened (WAYLAND_DISPLAY=quendra-none)",
      [](Scene& scene) { EXPECT_NE(scene.output.find("\nusage: quendra"), std::string::npos); }},
+    // A build that could not be made again.
+    {"SOURCE_DATE_EPOCH with a fraction", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=1700000000.5"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    {"SOURCE_DATE_EPOCH before 1970", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=-1"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    {"SOURCE_DATE_EPOCH after the year 9999", Nothing, {"--sheet", kSheet, "all"},
+     {"SOURCE_DATE_EPOCH=253402300800"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    {"SOURCE_DATE_EPOCH that is not a number", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=today"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
