@@ -324,6 +324,11 @@ const Row kRows[] = {
      2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
     {"SOURCE_DATE_EPOCH that is not a number", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=today"}, {},
      2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    // Messages that say what happened.
+    {"a batch file that is killed",
+     [](Scene& scene) { WriteFile(scene.Work() / "hfm.bat", "kill -9 $$\n"); },
+     {"--sheet", kSheet, "all"}, {}, {},
+     1, "{work}/hfm.bat\" was ended by signal 9", NoPackage},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
