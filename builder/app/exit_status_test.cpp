@@ -329,6 +329,16 @@ const Row kRows[] = {
      [](Scene& scene) { WriteFile(scene.Work() / "hfm.bat", "kill -9 $$\n"); },
      {"--sheet", kSheet, "all"}, {}, {},
      1, "{work}/hfm.bat\" was ended by signal 9", NoPackage},
+    {"the step test without a package", Nothing, {"test"}, {}, {},
+     2, "quendra: step test needs the package: give it with --package PATH",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("a.key"))); }},
+    {"a whole build without the workbook", Nothing, {"all"}, {}, {},
+     2, "quendra: step sheets (Excel转文本) needs the catalogue workbook: give it with --sheet PATH",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"help asked for after a step", Nothing, {"all", "--help"}, {}, {},
+     0, "usage: quendra", NoPackage},
+    {"help asked for before a step", Nothing, {"--help", "all"}, {}, {},
+     0, "usage: quendra", NoPackage},
 };
 
 std::string Filled(std::string text, const Scene& scene) {
