@@ -307,6 +307,14 @@ const Row kRows[] = {
      {"--sheet", "book/big.xls", "sheets"}, {}, {.memory = kMemoryLimit},
      1, "cannot open workbook {work}/book/big.xls: the file is too large to be read into memory",
      [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"a text larger than the memory",
+     [](Scene& scene) {
+         WriteFile(scene.All("Tovin目录.txt"), "");
+         fs::resize_file(scene.All("Tovin目录.txt"), kThreeGiB);
+     },
+     {"docs"}, {}, {.memory = kMemoryLimit},
+     1, " the file is too big! {work}/all/Tovin目录.txt",
+     Nothing},
     // A window that cannot be opened.
     {"a display that cannot be reached", Nothing, {}, {"DISPLAY=:9876"}, {},
      2, "quendra: the display cannot be opened (DISPLAY=:9876)",
