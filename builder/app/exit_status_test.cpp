@@ -222,6 +222,10 @@ void WriteCompoundFile(const fs::path& path, int version, std::uintmax_t size) {
     fs::resize_file(path, size);
 }
 
+void WriteFlagLine(const Scene& scene, std::string_view line2) {
+    WriteFile(scene.Book() / "flag.txt", std::string("header\r\n") + std::string(line2) + "\r\n");
+}
+
 const std::string kPreviousPackage = "the package of the last build";
 
 // A built book whose package is then replaced by a stand-in, so that a
@@ -274,6 +278,15 @@ const Row kRows[] = {
      {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10, .fileSizeEndsTheProcess = true},
      EndedBySignal(SIGXFSZ), "",
      [](Scene& scene) { EXPECT_TRUE(PreviousPackageIsThere(scene)); }},
+    {"an empty package name",
+     [](Scene& scene) {
+         scene.Build();
+         fs::remove(scene.Package());
+         WriteFlagLine(scene, "20261\t\t示例\t2026");
+     },
+     {"--sheet", kSheet, "package"}, {}, {},
+     1, "{work}/book/flag.txt\" 文件中第2行没有包名 !",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.Book() / ".qvsx")); }},
     // No earlier book's words.
     {"a vocabulary text that cannot be read",
      [](Scene& scene) {

@@ -110,6 +110,11 @@ std::string BuildTime() {
 StepOutcome OnAddFileHeader(AppState& app) {
     std::optional<FlagLine> flag = ReadFlagLine(app);
     if (!flag) return StepOutcome::kEndedEarly;
+    // An empty name would make a hidden file of the extension alone.
+    if (flag->packageName.empty()) {
+        app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行没有包名 !");
+        return StepOutcome::kEndedEarly;
+    }
     if (!IsPlainName(flag->packageName)) {
         app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行的包名含有路径分隔符 !");
         return StepOutcome::kEndedEarly;
