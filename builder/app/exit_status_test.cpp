@@ -16,10 +16,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -130,11 +130,7 @@ public:
     }
     ~Scene() {
         // A held run whose program was ended still has its batch file waiting.
-        int fifo = open(HeldFifo().c_str(), O_WRONLY | O_NONBLOCK);
-        if (fifo >= 0) {
-            (void)!write(fifo, "stop\n", 5);
-            close(fifo);
-        }
+        Answer("stop\n");
         if (held_ > 0 && kill(held_, SIGKILL) == 0) Wait(held_);
     }
 
@@ -174,10 +170,7 @@ public:
         ASSERT_TRUE(WaitForFile(Work() / "held.started"));
     }
     int ReleaseHeld() {
-        {
-            std::ofstream fifo(HeldFifo());
-            fifo << "go\n";
-        }
+        for (int i = 0; i < 1000 && !Answer("go\n"); ++i) usleep(10000);
         heldOutput = temp_.path() / "held.txt";
         return Wait(std::exchange(held_, 0));
     }
@@ -192,6 +185,14 @@ public:
 
 private:
     fs::path HeldFifo() const { return Work() / "held.fifo"; }
+    // Answers the batch file of the held run; false when it does not wait.
+    bool Answer(std::string_view answer) const {
+        int fifo = open(HeldFifo().c_str(), O_WRONLY | O_NONBLOCK);
+        if (fifo < 0) return false;
+        EXPECT_EQ(write(fifo, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        close(fifo);
+        return true;
+    }
 
     testing::TempFolder temp_;
     pid_t held_ = 0;
@@ -271,7 +272,7 @@ const Row kRows[] = {
     {"a disk that fills while the package is written",
      BuildAndKeepAPackage,
      {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10},
-     1, "not write {work}/book/",
+     1, "not write {work}/book/示例数学_七年级上册.qvsx.tmp",
      PreviousPackageStandsAlone},
     {"a run ended while the package is written",
      BuildAndKeepAPackage,
