@@ -3,8 +3,10 @@
 #include "app_state.h"
 #include "build_progress.h"
 #include "host_path.h"
+#include "source_date.h"
 #include "steps.h"
 #include "text_encoding.h"
+#include "working_folder_lock.h"
 
 #include <array>
 #include <charconv>
@@ -55,6 +57,22 @@ struct Invocation {
     std::optional<std::uint32_t> entryOffset;
     bool stepOptions = false;  // --sheet, --cover, --aid or --stage given
     std::vector<const StepInfo*> steps;
+    bool help = false;
+};
+
+// Steps that cannot run without a path that only an option gives; the
+// dialog's fields stand where the editor sees them, the options do not.
+struct NeededPath {
+    std::string_view step;  // ASCII name
+    std::string_view option;
+    std::string_view what;
+};
+
+constexpr std::array kNeededPaths{
+    NeededPath{"sheets", "--sheet", "the catalogue workbook"},
+    NeededPath{"merge", "--sheet", "the catalogue workbook"},
+    NeededPath{"package", "--sheet", "the catalogue workbook"},
+    NeededPath{"test", "--package", "the package"},
 };
 
 // A path from the command line as the dialog's file chooser would give it:
@@ -78,6 +96,10 @@ std::optional<std::uint32_t> ParseOffset(std::string_view value) {
 std::optional<std::string> Parse(const std::vector<std::string>& args, Invocation& invocation) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            invocation.help = true;
+            return std::nullopt;
+        }
         bool takesValue = arg == "--sheet" || arg == "--cover" || arg == "--aid" || arg == "--stage" ||
                           arg == "--package" || arg == "--entry-offset";
         if (takesValue && i + 1 == args.size()) return "option " + arg + " needs a value";
@@ -143,6 +165,24 @@ std::optional<std::string> ReadTestSettingsFromEnvironment(Invocation& invocatio
     return std::nullopt;
 }
 
+// The first step that needs a path its option did not give. "--sheet" given
+// empty is the dialog's empty field, which the step itself refuses; a
+// package named by nothing is no package.
+std::optional<std::string> MissingPath(const Invocation& invocation) {
+    for (const StepInfo* step : invocation.steps) {
+        for (const NeededPath& needed : kNeededPaths) {
+            if (step->asciiName != needed.step) continue;
+            bool given = needed.option == "--sheet" ? invocation.sheetPath.has_value()
+                                                    : !invocation.packagePath.value_or("").empty();
+            if (given) continue;
+            std::string caption = GbkToUtf8(step->caption);
+            return "step " + std::string(step->asciiName) + (caption == step->asciiName ? "" : " (" + caption + ")") +
+                   " needs " + std::string(needed.what) + ": give it with " + std::string(needed.option) + " PATH";
+        }
+    }
+    return std::nullopt;
+}
+
 int UsageError(const std::string& error) {
     std::fprintf(stderr, "quendra: %s\nTry 'quendra --help' for the options and steps.\n", error.c_str());
     return kExitUsage;
@@ -177,19 +217,27 @@ std::string UsageText() {
 }
 
 int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, const OpenDialog& openDialog) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    Invocation invocation;
+    if (std::optional<std::string> error = Parse(args, invocation)) return UsageError(*error);
+    if (invocation.help) {
         std::fputs(UsageText().c_str(), stdout);
         return kExitCompleted;
     }
-    Invocation invocation;
-    if (std::optional<std::string> error = Parse(args, invocation)) return UsageError(*error);
+    if (std::optional<std::string> problem = SourceDateEpochProblem()) return UsageError(*problem);
     if (invocation.steps.empty() && openDialog && !invocation.stepOptions) {
         if (std::optional<std::string> error = ReadTestSettingsFromEnvironment(invocation)) return UsageError(*error);
         return openDialog(invocation.packagePath.value_or(""), invocation.entryOffset.value_or(0));
     }
     if (invocation.steps.empty()) return UsageError("no step given");
+    if (std::optional<std::string> missing = MissingPath(invocation)) return UsageError(*missing);
     AppState app(ui, CurrentWorkingFolder());
     if (!CheckAllFolder(app.workDir)) return kExitEndedEarly;
+    // Held until the process ends: two runs in one folder would mix their books.
+    WorkingFolderLock lock(app.workDir);
+    if (FileLock::Outcome outcome = lock.Take(); outcome != FileLock::Outcome::kTaken) {
+        std::fprintf(stderr, "quendra: %s\n", GbkToUtf8(lock.Problem(outcome)).c_str());
+        return kExitEndedEarly;
+    }
     app.sheetPath = invocation.sheetPath.value_or("");
     app.coverPath = invocation.coverPath.value_or("");
     app.aidType = invocation.aidType;

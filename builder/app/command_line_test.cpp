@@ -52,7 +52,16 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--stage", "大学", "docs"}, kExitUsage},
         {{"--sheet", "x.xls"}, kExitUsage},  // options but no step
         {{}, kExitUsage},
+        // A step that needs a path that its option did not give.
+        {{"all"}, kExitUsage},
+        {{"docs", "merge"}, kExitUsage},
+        {{"--cover", "c.png", "package"}, kExitUsage},
+        {{"test"}, kExitUsage},
+        {{"test", "--package", ""}, kExitUsage},
         {{"--help"}, kExitCompleted},
+        {{"--help", "all"}, kExitCompleted},
+        {{"docs", "-h"}, kExitCompleted},
+        {{"--sheet", "x.xls", "all", "--help", "--bogus"}, kExitCompleted},
     };
     for (const Case& c : cases) {
         RecordingUserInterface ui;
@@ -62,6 +71,27 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status) << ::testing::PrintToString(c.args);
         EXPECT_NE(out.find(c.status == kExitUsage ? "quendra --help" : "usage: quendra"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, AMissingPathIsNamedWithItsOption) {
+    struct Missing {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Missing cases[] = {
+        {{"all"}, "quendra: step sheets (" + Utf8(u8"Excel转文本") + ") needs the catalogue workbook: give it with "
+                  "--sheet PATH\n"},
+        {{"docs", Utf8(u8"加文件头")}, "quendra: step package (" + Utf8(u8"加文件头") + ") needs the catalogue "
+                                       "workbook: give it with --sheet PATH\n"},
+        {{"test"}, "quendra: step test needs the package: give it with --package PATH\n"},
+    };
+    for (const Missing& c : cases) {
+        RecordingUserInterface ui;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommandLine(c.args, ui), kExitUsage);
+        EXPECT_TRUE(::testing::internal::GetCapturedStderr().starts_with(c.says)) << c.says;
+        EXPECT_TRUE(ui.messages.empty()) << "no step runs";
     }
 }
 
@@ -117,7 +147,7 @@ TEST_F(CommandLineRun, StepThatEndsEarlyGivesOne) {
 
 TEST_F(CommandLineRun, AllRunsTheEditorsStepsInOrderAndStopsAtTheFirstThatEndsEarly) {
     WriteCatalogue("header\r\n");
-    EXPECT_EQ(Run({"all"}), kExitEndedEarly);
+    EXPECT_EQ(Run({"--sheet", "", "all"}), kExitEndedEarly);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"请选择需要处理的文件！"});
 }
 

@@ -48,7 +48,7 @@ TEST_F(KeyFileStepTest, APackageWithoutTheEntryEndsTheStepEarly) {
         {{"test", "--package", "missing.qvsx"}, ""},
         {{"test", "--package", "short.qvsx"}, "\" 在偏移0处没有完整的加密条目 !"},  // one byte short of the block
         {{"test", "--package", "whole.qvsx", "--entry-offset", "1"}, "\" 在偏移1处没有完整的加密条目 !"},
-        {{"test", "--package", "all"}, "\" 在偏移0处没有完整的加密条目 !"},  // a folder, not a package
+        {{"test", "--package", "all"}, ""},  // a folder, not a package
     };
     for (const auto& [args, why] : cases) {
         ui.messages.clear();

@@ -176,11 +176,16 @@ TEST_F(SplitStep, StreamThatCannotBeWrittenEndsTheStepBeforeTheBatchFile) {
 }
 
 TEST_F(SplitStep, BatchFileThatFailsEndsTheStepOnTheCommandLine) {
-    WriteBatchFile("exit 3\n");
-
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
-
-    EXPECT_EQ(ui.messages.back(), "\"" + folder.path().string() + "/hfm.bat\" ended with exit status 3");
+    const std::pair<const char*, const char*> cases[] = {
+        {"exit 3\n", " ended with exit status 3"},
+        {"kill -9 $$\n", " was ended by signal 9"},
+    };
+    for (const auto& [script, ending] : cases) {
+        WriteBatchFile(script);
+        ui.messages.clear();
+        EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly) << script;
+        EXPECT_EQ(ui.messages.back(), "\"" + folder.path().string() + "/hfm.bat\"" + ending);
+    }
 }
 
 TEST_F(SplitStep, MissingBatchFileIsReported) {

@@ -18,6 +18,18 @@ bool IsProgram(const fs::path& path) {
     return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
+std::string HowItEnded(const ChildEnd& end) {
+    switch (end.how) {
+        case ChildEnd::How::kNotStarted:
+            return " could not be run";
+        case ChildEnd::How::kExited:
+            return " ended with exit status " + std::to_string(end.value);
+        case ChildEnd::How::kSignalled:
+            return " was ended by signal " + std::to_string(end.value);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string PembraBeside(std::string_view programPath) {
@@ -60,10 +72,14 @@ bool RunTableBatchFile(AppState& app) {
     if (std::string pembra = PembraBeside(RunningProgramPath()); !pembra.empty()) {
         command.environment.push_back("QUENDRA_PEMBRA=" + pembra);
     }
-    int status = app.waitForBatchFile ? RunAndWait(command) : (StartDetached(command) ? 0 : -1);
-    if (status == 0) return true;
-    app.ui.ShowMessage("\"" + DisplayPath(batchFile) + "\"" +
-                       (status < 0 ? " could not be run" : " ended with exit status " + std::to_string(status)));
+    ChildEnd end{ChildEnd::How::kExited, 0};
+    if (app.waitForBatchFile) {
+        end = RunToEnd(command);
+    } else if (!StartDetached(command)) {
+        end = {};
+    }
+    if (end.how == ChildEnd::How::kExited && end.value == 0) return true;
+    app.ui.ShowMessage("\"" + DisplayPath(batchFile) + "\"" + HowItEnded(end));
     return false;
 }
 

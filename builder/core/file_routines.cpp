@@ -102,7 +102,7 @@ std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path
     try {
         buffer.emplace(static_cast<std::size_t>(file->Size()));
     } catch (const std::bad_alloc&) {
-        ui.ReportFileFailure(" the file is too big! ");
+        ui.ReportFileFailure(" the file is too big! " + DisplayPath(path));
         return std::nullopt;
     }
     file->Read({buffer->data(), buffer->size()});

@@ -98,7 +98,7 @@ bool RefuseLongPath(UserInterface& ui, std::string_view path);
 // The path of a file in the folder "all" below the working folder.
 std::string AllFilePath(std::string_view workDir, std::string_view name);
 
-// Each shows "not open %s", " the file is too big! " or " the path is too
+// Each shows "not open %s", " the file is too big! %s" or " the path is too
 // long! %s" on failure and returns nothing.
 std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path);
 std::optional<FileBuffer> ReadAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);

@@ -112,7 +112,9 @@ void AddChoiceGroup(QWidget& dialog, const DialogUnits& units, const char* title
 }  // namespace
 
 MainDialog::MainDialog(std::span<const StepInfo> steps, AppState& app, FileChooser& chooser, QWidget* parent)
-    : QDialog(parent), steps_(steps), app_(app), chooser_(chooser) {
+    : QDialog(parent), steps_(steps), app_(app), chooser_(chooser), folderLock_(app.workDir) {
+    // Without "all", or while another run holds it, the first step takes it.
+    folderLock_.Take();
     setWindowTitle("Lanmere");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -168,6 +170,12 @@ void MainDialog::Browse(QLineEdit& field, const QString& filter) {
 }
 
 void MainDialog::RunStep(const StepInfo& step) {
+    // A lock that cannot be had for want of "all" lets the step run: it
+    // names each file it cannot read or write.
+    if (FileLock::Outcome outcome = folderLock_.Take(); outcome == FileLock::Outcome::kHeldElsewhere) {
+        app_.ui.ShowMessage(folderLock_.Problem(outcome));
+        return;
+    }
     // A step reads the path fields as they stand when it starts; it shows
     // its own messages, so its outcome needs nothing more here.
     app_.sheetPath = CorePath(sheetField_->text().toStdString());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "step.h"
+#include "working_folder_lock.h"
 
 #include <QDialog>
 
@@ -21,7 +22,10 @@ class MainDialog : public QDialog {
 
 public:
     // A button whose caption has no step in `steps` stays disabled. Every
-    // step runs on `app`; both must outlive the dialog.
+    // step runs on `app`; both must outlive the dialog. The dialog holds the
+    // working folder's lock from its start to its end, as the editor's steps
+    // pass their files on through "all" from one click to the next; when
+    // another run holds it, a step says so and does not run.
     MainDialog(std::span<const StepInfo> steps, AppState& app, FileChooser& chooser, QWidget* parent = nullptr);
 
 protected:
@@ -38,6 +42,7 @@ private:
     std::span<const StepInfo> steps_;
     AppState& app_;
     FileChooser& chooser_;
+    WorkingFolderLock folderLock_;
     QLineEdit* sheetField_ = nullptr;
     QLineEdit* coverField_ = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "main_dialog.h"
 
 #include "file_chooser.h"
+#include "host_path.h"
 #include "qt_test_support.h"
 #include "test_support.h"
 #include "text_encoding.h"
+#include "working_folder_lock.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -29,6 +32,7 @@ namespace {
 using testing::NextWindow;
 using testing::RecordingUserInterface;
 using testing::TempFolder;
+using testing::WorkingFolder;
 using testing::WriteFile;
 
 // Every step button in the editor's order, then the hidden one.
@@ -219,6 +223,36 @@ TEST_F(MainDialogTest, WordButtonIsDisabledAndTheTestButtonHiddenYetWired) {
     test.click();
     ASSERT_EQ(g_runs.size(), 1u);
     EXPECT_EQ(g_runs[0].caption, "test");
+}
+
+TEST(MainDialogLock, TheDialogHoldsItsWorkingFolderWhileItIsOpen) {
+    WorkingFolder folder;
+    RecordingUserInterface ui;
+    AppState app(ui, folder.CorePath());
+    StandInSteps steps({0});
+    StandInChooser chooser;
+    g_runs.clear();
+    auto otherRun = std::make_unique<WorkingFolderLock>(folder.CorePath());
+    {
+        MainDialog dialog(steps.steps(), app, chooser);
+        EXPECT_EQ(otherRun->Take(), FileLock::Outcome::kHeldElsewhere);
+    }
+    ASSERT_EQ(otherRun->Take(), FileLock::Outcome::kTaken) << "the closed dialog let it go";
+
+    MainDialog dialog(steps.steps(), app, chooser);
+    QPushButton* step = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == "Excel转文本") step = button;
+    }
+    ASSERT_NE(step, nullptr);
+    step->click();
+    EXPECT_TRUE(g_runs.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"another run of quendra is using the working folder " +
+                                                    DisplayPath(folder.CorePath()) + "; try again when it has ended"});
+    otherRun.reset();
+    step->click();
+    EXPECT_EQ(g_runs.size(), 1u);
+    EXPECT_EQ(WorkingFolderLock(folder.CorePath()).Take(), FileLock::Outcome::kHeldElsewhere);
 }
 
 class PartialStepTable : public MainDialogTest {

@@ -357,6 +357,7 @@ TEST_F(LibraryMergeTest, PackageIsRefusedBeforeAnythingIsWritten) {
         {"h\r\n7\tup/elsewhere\r\n", "", {"\"" + flag + "\" 文件中第2行的包名含有路径分隔符 !"}},
         {"h\r\n4294967296\tbook\r\n", "", {"\"" + flag + "\" 中的书号4294967296超出32位字段的上限4294967295 !"}},
         {"h\r\nno package name\r\n", "", {"\"" + flag + "\" 文件中第2行没有书号和包名 !"}},
+        {"h\r\n7\t\tinfo\r\n", "", {"\"" + flag + "\" 文件中第2行没有包名 !"}},
         {"only a header", "", {"\"" + flag + "\" 文件中第2行没有书号和包名 !"}},
         {"",
          "an earlier file named lib.bin, long enough for a head and a directory but without the head",

@@ -56,6 +56,23 @@ std::optional<LibraryToPack> OpenLibrary(AppState& app) {
     return LibraryToPack{std::move(*file), std::move(head)};
 }
 
+// The package is written under another name and takes its own only when
+// whole, so that a full disk or a run ended halfway leaves the package of
+// the last build as it was.
+bool WritePackage(AppState& app, const std::string& path, const std::string& head, LibraryToPack& library) {
+    std::string unfinished = path + ".tmp";
+    std::optional<OutputFile> package = CreateFileAt(app.ui, unfinished);
+    if (!package) return false;
+    package->Write(head);
+    package->Write(library.head);
+    bool copied = CopyRest(library.file, *package);
+    if (!package->Close() || !copied) {
+        RemoveFile(unfinished);
+        return false;
+    }
+    return ReplaceFile(app.ui, unfinished, path);
+}
+
 }  // namespace
 
 std::string PackageHead(std::uint32_t librarySize, std::string_view buildTime, std::string_view fileName,
@@ -93,6 +110,11 @@ std::string BuildTime() {
 StepOutcome OnAddFileHeader(AppState& app) {
     std::optional<FlagLine> flag = ReadFlagLine(app);
     if (!flag) return StepOutcome::kEndedEarly;
+    // An empty name would make a hidden file of the extension alone.
+    if (flag->packageName.empty()) {
+        app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行没有包名 !");
+        return StepOutcome::kEndedEarly;
+    }
     if (!IsPlainName(flag->packageName)) {
         app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行的包名含有路径分隔符 !");
         return StepOutcome::kEndedEarly;
@@ -114,11 +136,9 @@ StepOutcome OnAddFileHeader(AppState& app) {
     std::string head = PackageHead(static_cast<std::uint32_t>(library->file.Size()), BuildTime(), fileName,
                                    static_cast<std::uint32_t>(BookNumberField(flag->bookNumber)));
     WaitCursor waitCursor(app.ui);
-    std::optional<OutputFile> package = CreateFileAt(app.ui, SpreadsheetFolder(app.sheetPath) + "\\" + fileName);
-    if (!package) return StepOutcome::kEndedEarly;
-    package->Write(head);
-    package->Write(library->head);
-    if (!CopyRest(library->file, *package) || !package->Close()) return StepOutcome::kEndedEarly;
+    if (!WritePackage(app, SpreadsheetFolder(app.sheetPath) + "\\" + fileName, head, *library)) {
+        return StepOutcome::kEndedEarly;
+    }
     waitCursor.End();
     app.ui.ShowMessage("Add File HeadOK");
     return StepOutcome::kCompleted;

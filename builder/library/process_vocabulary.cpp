@@ -58,12 +58,13 @@ std::string CompleteWorkbookName(std::string_view name) {
 
 }  // namespace
 
-void PackVocabulary(AppState& app, std::string_view vocabularyFolder, VocabularyMediaFiles sounds,
+bool PackVocabulary(AppState& app, std::string_view vocabularyFolder, VocabularyMediaFiles sounds,
                     VocabularyMediaFiles pictures, WordBankFiles wordBank) {
     PackVocabularyMediaFolder(app, vocabularyFolder, kVocabularySounds, std::move(sounds));
     PackVocabularyMediaFolder(app, vocabularyFolder, kVocabularyPictures, std::move(pictures));
-    BuildWordBank(app, std::move(wordBank));
+    bool guessWordsWritten = BuildWordBank(app, std::move(wordBank));
     ScrambleWordBank(app);
+    return guessWordsWritten;
 }
 
 StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
@@ -87,9 +88,10 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     if (ExportVocabularyWorkbook(app, workbookPath, "词汇.txt", open) == ExportOutcome::kStepEnded) {
         return StepOutcome::kEndedEarly;
     }
-    PackVocabulary(app, vocabularyFolder, std::move(parts->sounds), std::move(parts->pictures),
-                   std::move(parts->wordBank));
-    BuildGuessList(app, std::move(parts->guessIndex), std::move(parts->guessList));
+    bool guessWordsWritten = PackVocabulary(app, vocabularyFolder, std::move(parts->sounds),
+                                            std::move(parts->pictures), std::move(parts->wordBank));
+    // Never an earlier book's words: without this book's, the guess list stays empty.
+    if (guessWordsWritten) BuildGuessList(app, std::move(parts->guessIndex), std::move(parts->guessList));
     waitCursor.End();
     app.ui.ShowMessage("OK");
     return StepOutcome::kCompleted;

@@ -20,7 +20,8 @@ inline StepOutcome OnProcessVocabulary(AppState& app) { return OnProcessVocabula
 
 // The sounds, then the pictures, then the word bank, which looks their names
 // up in the lists just written, then its scrambling. The folder ends in '\'.
-void PackVocabulary(AppState& app, std::string_view vocabularyFolder, VocabularyMediaFiles sounds,
+// True when "Guess.txt" holds this book's words (see BuildWordBank).
+bool PackVocabulary(AppState& app, std::string_view vocabularyFolder, VocabularyMediaFiles sounds,
                     VocabularyMediaFiles pictures, WordBankFiles wordBank);
 
 }  // namespace quendra

@@ -50,22 +50,23 @@ void AppendWord(WordBankOutputs& out, std::string_view line) {
 
 }  // namespace
 
-void BuildWordBank(AppState& app, WordBankFiles files) {
+bool BuildWordBank(AppState& app, WordBankFiles files) {
     std::optional<FileBuffer> vocabulary = ReadAllFile(app.ui, app.workDir, "词汇.txt");
-    if (!vocabulary) return;
+    if (!vocabulary) return false;
     files.index.Write(LittleEndian32(0));  // the place of the record count
     std::optional<OutputFile> missingMedia = CreateAllFile(app.ui, app.workDir, "File.err");
-    if (!missingMedia) return;
+    if (!missingMedia) return false;
     std::optional<OutputFile> guessWords = CreateAllFile(app.ui, app.workDir, "Guess.txt");
-    if (!guessWords) return;
+    if (!guessWords) return false;
     std::vector<std::string_view> lines = CompleteLines(vocabulary->view());
-    if (lines.empty()) return;
+    if (lines.empty()) return true;
     VocabularyMediaList sounds(app, kVocabularySounds);
     VocabularyMediaList pictures(app, kVocabularyPictures);
     WordBankOutputs out{files, *missingMedia, *guessWords, sounds, pictures};
     for (std::string_view line : lines) AppendWord(out, line);
     files.index.Seek(0);
     files.index.Write(LittleEndian32(static_cast<std::uint32_t>(lines.size())));
+    return true;
 }
 
 void ScrambleWordBank(AppState& app) {

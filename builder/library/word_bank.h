@@ -16,8 +16,10 @@ struct WordBankFiles {
 };
 
 // Looks the media names up in "mp3.txt" and "gif.txt", which must be
-// written and closed already, and closes every file it writes.
-void BuildWordBank(AppState& app, WordBankFiles files);
+// written and closed already, and closes every file it writes. True when
+// "Guess.txt" was written anew; else (no "词汇.txt" to read, "File.err" or
+// "Guess.txt" not created) it still holds an earlier run's words.
+bool BuildWordBank(AppState& app, WordBankFiles files);
 
 // Scrambles each record of "EngWord.bin" after its length field with one
 // mask, chosen by the record's offset.

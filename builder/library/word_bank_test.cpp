@@ -30,14 +30,15 @@ protected:
         WriteFile(folder_.AllFile("gif.txt"), "cat\t0\r\n");
     }
 
-    void Build(std::string_view vocabulary) {
+    // Whether "Guess.txt" was written anew.
+    bool Build(std::string_view vocabulary) {
         WriteFile(folder_.AllFile("词汇.txt"), vocabulary);
-        BuildWithoutVocabulary();
+        return BuildWithoutVocabulary();
     }
-    void BuildWithoutVocabulary() {
+    bool BuildWithoutVocabulary() {
         std::optional<OutputFile> bank = CreateAllFile(ui_, app_.workDir, "EngWord.bin");
         std::optional<OutputFile> index = CreateAllFile(ui_, app_.workDir, "EngWord.ind");
-        BuildWordBank(app_, {std::move(*bank), std::move(*index)});
+        return BuildWordBank(app_, {std::move(*bank), std::move(*index)});
     }
     std::string All(std::string_view name) const { return ReadFile(folder_.AllFile(name)); }
 
@@ -88,7 +89,7 @@ TEST_F(WordBankTest, AShortLineStillGivesItsRecordSoThatWordNumbersStay) {
 }
 
 TEST_F(WordBankTest, NoLinesGiveAnEmptyBankAndACountOfZero) {
-    Build("");
+    EXPECT_TRUE(Build("")) << "an empty \"Guess.txt\" of this run";
     EXPECT_EQ(All("EngWord.bin"), "");
     EXPECT_EQ(All("EngWord.ind"), LittleEndian32(0));
     EXPECT_EQ(All("File.err"), "");
@@ -99,7 +100,7 @@ TEST_F(WordBankTest, NoLinesGiveAnEmptyBankAndACountOfZero) {
 TEST_F(WordBankTest, WithoutTheVocabularyTextNothingIsWrittenOrRewritten) {
     WriteFile(folder_.AllFile("File.err"), "old");
     WriteFile(folder_.AllFile("Guess.txt"), "old\r\n");
-    BuildWithoutVocabulary();
+    EXPECT_FALSE(BuildWithoutVocabulary());
     EXPECT_EQ(ui_.messages, Messages{"not open " + DisplayPath(folder_.CorePath() + "\\all\\词汇.txt")});
     EXPECT_EQ(All("EngWord.bin"), "");
     EXPECT_EQ(All("EngWord.ind"), "");
@@ -110,7 +111,7 @@ TEST_F(WordBankTest, WithoutTheVocabularyTextNothingIsWrittenOrRewritten) {
 TEST_F(WordBankTest, AnUncreatableFileErrLeavesTheCountAloneAndGuessTxtUntouched) {
     std::filesystem::create_directory(folder_.AllFile("File.err"));
     WriteFile(folder_.AllFile("Guess.txt"), "old\r\n");
-    Build("*\t\t\t\t0\tw\t\t\t\t\t\r\n");
+    EXPECT_FALSE(Build("*\t\t\t\t0\tw\t\t\t\t\t\r\n"));
     EXPECT_EQ(ui_.messages, Messages{"not create " + DisplayPath(folder_.CorePath() + "\\all\\File.err")});
     EXPECT_EQ(All("EngWord.bin"), "");
     EXPECT_EQ(All("EngWord.ind"), LittleEndian32(0));

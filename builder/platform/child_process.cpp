@@ -53,19 +53,25 @@ pid_t Spawn(const ChildCommand& command) {
     return error == 0 ? pid : -1;
 }
 
-int WaitFor(pid_t pid) {
+ChildEnd WaitFor(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) return {};
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFSIGNALED(status)) return {ChildEnd::How::kSignalled, WTERMSIG(status)};
+    return {ChildEnd::How::kExited, WEXITSTATUS(status)};
 }
 
 }  // namespace
 
-int RunAndWait(const ChildCommand& command) {
+ChildEnd RunToEnd(const ChildCommand& command) {
     pid_t pid = Spawn(command);
-    return pid < 0 ? -1 : WaitFor(pid);
+    return pid < 0 ? ChildEnd{} : WaitFor(pid);
+}
+
+int RunAndWait(const ChildCommand& command) {
+    ChildEnd end = RunToEnd(command);
+    return end.how == ChildEnd::How::kExited ? end.value : -1;
 }
 
 bool StartDetached(const ChildCommand& command) {

@@ -13,6 +13,16 @@ struct ChildCommand {
     std::vector<std::string> environment = {};  // "NAME=value": set for the child on top of ours
 };
 
+// How a command that was waited for ended.
+struct ChildEnd {
+    enum class How { kNotStarted, kExited, kSignalled };
+    How how = How::kNotStarted;
+    int value = 0;  // the exit status, or the signal that ended it
+};
+
+// Runs the command and waits for it to end.
+ChildEnd RunToEnd(const ChildCommand& command);
+
 // Runs the command and waits for it. Returns its exit status, or -1 when it
 // could not be started or did not end normally.
 int RunAndWait(const ChildCommand& command);

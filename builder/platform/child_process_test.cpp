@@ -30,6 +30,27 @@ TEST(ChildProcess, PassesArgumentsUntouchedByAnyShell) {
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "pwned"));
 }
 
+TEST(ChildProcess, TellsHowTheCommandEnded) {
+    TempFolder temp;
+    struct Case {
+        const char* script;
+        ChildEnd::How how;
+        int value;
+    };
+    const Case cases[] = {
+        {"exit 0", ChildEnd::How::kExited, 0},
+        {"exit 7", ChildEnd::How::kExited, 7},
+        {"kill -9 $$", ChildEnd::How::kSignalled, 9},
+        {"kill -TERM $$", ChildEnd::How::kSignalled, 15},
+    };
+    for (const Case& c : cases) {
+        ChildEnd end = RunToEnd({"/bin/sh", {"-c", c.script}, temp.path().string()});
+        EXPECT_EQ(end.how, c.how) << c.script;
+        EXPECT_EQ(end.value, c.value) << c.script;
+    }
+    EXPECT_EQ(RunToEnd({(temp.path() / "none").string(), {}, {}}).how, ChildEnd::How::kNotStarted);
+}
+
 TEST(ChildProcess, MissingProgramCannotStart) {
     TempFolder temp;
     EXPECT_EQ(RunAndWait({(temp.path() / "none").string(), {}, {}}), -1);

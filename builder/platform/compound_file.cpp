@@ -28,19 +28,30 @@ bool SameNameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 
 bool HasCompoundFileSignature(std::string_view bytes) { return bytes.starts_with(kSignature); }
 
-std::optional<CompoundFile> CompoundFile::Parse(std::string_view bytes, std::string& damage) {
-    if (bytes.size() < 512 || !HasCompoundFileSignature(bytes)) {
+bool CheckCompoundFileHeader(std::string_view bytes, std::string& damage) {
+    if (bytes.size() < kCompoundFileHeaderBytes || !HasCompoundFileSignature(bytes)) {
         damage = "the container's header is incomplete";
-        return std::nullopt;
+        return false;
     }
+    uint16_t sectorShift = ReadU16At(bytes, 0x1E);
+    if (ReadU16At(bytes, 0x1C) != 0xFFFE || (sectorShift != 9 && sectorShift != 12) || ReadU16At(bytes, 0x20) != 6) {
+        damage = "the container's header is invalid";
+        return false;
+    }
+    return true;
+}
+
+uint64_t LargestCompoundFile(std::string_view header) {
+    uint16_t sectorShift = ReadU16At(header, 0x1E);
+    if (sectorShift == 9) return uint64_t{1} << 31;
+    return (uint64_t{kMaxRegularSector} + 2) << sectorShift;
+}
+
+std::optional<CompoundFile> CompoundFile::Parse(std::string_view bytes, std::string& damage) {
+    if (!CheckCompoundFileHeader(bytes, damage)) return std::nullopt;
     CompoundFile file;
     file.file_ = bytes;
     file.sectorShift_ = ReadU16At(bytes, 0x1E);
-    if (ReadU16At(bytes, 0x1C) != 0xFFFE || (file.sectorShift_ != 9 && file.sectorShift_ != 12) ||
-        ReadU16At(bytes, 0x20) != 6) {
-        damage = "the container's header is invalid";
-        return std::nullopt;
-    }
     size_t sectorSize = size_t{1} << file.sectorShift_;
     if (bytes.size() < sectorSize) {
         damage = "the container's header is incomplete";

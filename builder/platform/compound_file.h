@@ -16,6 +16,18 @@ namespace quendra {
 // Whether the bytes begin with the compound file signature.
 bool HasCompoundFileSignature(std::string_view bytes);
 
+// The bytes of a container's header, which open every compound file.
+inline constexpr size_t kCompoundFileHeaderBytes = 512;
+
+// Checks the container's header, which the bytes begin with, on its own:
+// false with `damage` (ASCII) when it is incomplete or invalid.
+bool CheckCompoundFileHeader(std::string_view bytes, std::string& damage);
+
+// The largest file that the format allows for a valid header: 2 GB with
+// 512-byte sectors, and with 4,096-byte sectors the header and as many
+// sectors as the sector numbers can name.
+uint64_t LargestCompoundFile(std::string_view header);
+
 class CompoundFile {
 public:
     // Reads the container's tables out of `bytes`, which must outlive the

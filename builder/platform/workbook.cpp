@@ -6,9 +6,11 @@
 #include "compound_file.h"
 #include "host_path.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <optional>
 
 namespace quendra {
@@ -58,16 +60,47 @@ const Worksheet* Biff8Workbook::Sheet(int position, std::string& error) {
     return sheets_[static_cast<size_t>(position) - 1].get();
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& hostPath) {
+// A workbook file open for reading, with its size.
+struct WorkbookFile {
+    std::ifstream in;
+    uint64_t size = 0;
+};
+
+std::optional<WorkbookFile> OpenWorkbookFile(const std::string& hostPath) {
     std::error_code failure;
     if (!std::filesystem::is_regular_file(hostPath, failure)) return std::nullopt;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<size_t>(std::filesystem::file_size(hostPath, failure)), '\0');
-    if (failure) return std::nullopt;
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<size_t>(in.gcount()) != bytes.size()) return std::nullopt;
+    WorkbookFile file{std::ifstream(hostPath, std::ios::binary), std::filesystem::file_size(hostPath, failure)};
+    if (!file.in || failure) return std::nullopt;
+    return file;
+}
+
+// Reads the next `count` bytes of the file; false when they cannot all be read.
+bool ReadInto(WorkbookFile& file, char* bytes, uint64_t count) {
+    file.in.read(bytes, static_cast<std::streamsize>(count));
+    return static_cast<uint64_t>(file.in.gcount()) == count;
+}
+
+// The whole file, whose header has been read; nothing when the rest cannot be.
+std::optional<std::string> ReadWhole(WorkbookFile& file, std::string_view header) {
+    std::string bytes(static_cast<size_t>(file.size), '\0');
+    std::copy(header.begin(), header.end(), bytes.begin());
+    if (!ReadInto(file, bytes.data() + header.size(), bytes.size() - header.size())) return std::nullopt;
     return bytes;
+}
+
+// What the container's header tells of a file before the rest is read, so
+// that a file that is no workbook, or larger than any workbook can be, is
+// refused without taking its size in memory. Nothing when it may be read.
+std::optional<std::string> HeaderProblem(std::string_view header, uint64_t fileSize) {
+    if (!HasCompoundFileSignature(header)) return kNotBiff8;
+    std::string damage;
+    if (!CheckCompoundFileHeader(header, damage)) return "the file is damaged (" + damage + ")";
+    uint64_t largest = LargestCompoundFile(header);
+    if (fileSize > largest) {
+        return "the file is larger than an Excel 97-2003 workbook can be (" + std::to_string(fileSize) +
+               " bytes; its format allows " + std::to_string(largest) + ")";
+    }
+    return std::nullopt;
 }
 
 // The workbook stream of a BIFF8 file; an older file holds "Book" instead.
@@ -128,12 +161,30 @@ std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view 
 }
 
 std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error) {
-    std::optional<std::string> file = ReadFileBytes(HostPath(gbkPath));
-    if (!file) {
-        error = "cannot open workbook " + DisplayPath(gbkPath) + ": no such file, or it cannot be read";
+    std::string prefix = "cannot open workbook " + DisplayPath(gbkPath) + ": ";
+    const std::string unreadable = prefix + "no such file, or it cannot be read";
+    std::optional<WorkbookFile> file = OpenWorkbookFile(HostPath(gbkPath));
+    std::string header(static_cast<size_t>(std::min<uint64_t>(file ? file->size : 0, kCompoundFileHeaderBytes)), '\0');
+    if (!file || !ReadInto(*file, header.data(), header.size())) {
+        error = unreadable;
         return nullptr;
     }
-    return ReadWorkbook(*file, gbkPath, error);
+    if (std::optional<std::string> problem = HeaderProblem(header, file->size)) {
+        error = prefix + *problem;
+        return nullptr;
+    }
+    // A file that the format allows may still be more than the memory holds.
+    try {
+        std::optional<std::string> bytes = ReadWhole(*file, header);
+        if (!bytes) {
+            error = unreadable;
+            return nullptr;
+        }
+        return ReadWorkbook(*bytes, gbkPath, error);
+    } catch (const std::bad_alloc&) {
+        error = prefix + "the file is too large to be read into memory (" + std::to_string(file->size) + " bytes)";
+        return nullptr;
+    }
 }
 
 }  // namespace quendra

@@ -340,6 +340,32 @@ TEST(WorkbookTest, NumbersInTheLocalisedGeneralFormat) {
     ExpectCells(SheetAt(*workbook, 1), {Number(1, 1, 12.9), Number(1, 2, -3), Other(1, 3)});
 }
 
+// Refused from the first bytes, without reading the rest into memory.
+TEST(WorkbookTest, RefusesFromItsHeaderAFileThatNoWorkbookCanBe) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string start;  // the file's first bytes; zeros follow up to its size
+        std::uintmax_t size;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"zeros.xls", "", std::uintmax_t{20} << 30, "not an Excel 97-2003 (BIFF8) workbook"},
+        {"large.xls", BuildCompoundFile({{u"Workbook", TestDataStream("cached_results.xls")}}),
+         (std::uintmax_t{2} << 30) + 1,
+         "the file is larger than an Excel 97-2003 workbook can be (2147483649 bytes; its format allows 2147483648)"},
+        {"header.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), std::uintmax_t{20} << 30,
+         "the file is damaged (the container's header is invalid)"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder.path() / c.name, c.start);
+        std::filesystem::resize_file(folder.path() / c.name, c.size);
+        std::string error;
+        EXPECT_EQ(OpenWorkbook(folder.CorePath() + "\\" + c.name, error), nullptr) << c.name;
+        EXPECT_EQ(error, "cannot open workbook " + DisplayPath(folder.CorePath() + "\\" + c.name) + ": " + c.says);
+    }
+}
+
 TEST(WorkbookTest, RefusesWhatIsNotABiff8Workbook) {
     std::string biff5Bof = LittleEndian16(0x0500) + LittleEndian16(0x0005) + std::string(4, '\0');
     std::string biff5 = LittleEndian16(0x0809) + LittleEndian16(8) + biff5Bof + LittleEndian16(0x000A) + LittleEndian16(0);

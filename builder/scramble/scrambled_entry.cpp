@@ -120,8 +120,11 @@ void WriteScrambledEntry(StepState& state, std::string_view path, BlockSource me
 
 std::int32_t RebuildKeyFile(UserInterface& ui, std::string_view workDir, std::string_view packagePath,
                             std::uint32_t entryOffset, KeyStream& keyStream) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> package(std::fopen(HostPath(packagePath).c_str(), "rb"),
-                                                            std::fclose);
+    // A folder opens for reading here, but holds no package.
+    std::string hostPath = HostPath(packagePath);
+    std::error_code ignored;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> package(
+        std::filesystem::is_directory(hostPath, ignored) ? nullptr : std::fopen(hostPath.c_str(), "rb"), std::fclose);
     if (!package) {
         ui.ReportFileFailure("not open " + DisplayPath(packagePath));
         return -1;

@@ -1,0 +1,389 @@
+// The exit status as a user meets it: 0 only when the package holds
+// everything the book names. Each row runs the program itself in a fresh
+// working folder with the sample book, as the README prepares it, and
+// checks the exit status, what the program said and what is on disk after.
+// This source is UTF-8 all through (it is not compiled for GBK).
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace quendra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves more address space than any limit leaves.
+constexpr bool kCanLimitMemory = false;
+#else
+constexpr bool kCanLimitMemory = true;
+#endif
+
+constexpr const char* kPackage = "示例数学_七年级上册.qvsx";
+constexpr const char* kSheet = "book/目录.xls";
+constexpr rlim_t kMemoryLimit = rlim_t{1} << 30;
+constexpr std::uintmax_t kThreeGiB = std::uintmax_t{3} << 30;
+// A run that has not ended by then is ended, so that a fault shows as a
+// failed row, not as a test that never ends.
+constexpr unsigned kRunSeconds = 120;
+
+// A status below 0 is the signal that ended the process.
+constexpr int EndedBySignal(int signal) { return -signal; }
+
+struct Limits {
+    rlim_t memory = RLIM_INFINITY;  // address space
+    rlim_t fileSize = RLIM_INFINITY;
+    bool fileSizeEndsTheProcess = false;  // else a write beyond it fails
+};
+
+fs::path SourceDir() {
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    return source != nullptr ? source : ".";
+}
+
+// Our environment without what steers the program, with `set` on top.
+std::vector<std::string> Environment(const std::vector<std::string>& set) {
+    const std::string_view dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "SOURCE_DATE_EPOCH=",
+                                        "QUENDRA_TEST_PACKAGE=", "QUENDRA_TEST_ENTRY_OFFSET="};
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view variable = *entry;
+        bool drop = false;
+        for (std::string_view name : dropped) drop |= variable.starts_with(name);
+        if (!drop) variables.emplace_back(variable);
+    }
+    variables.insert(variables.end(), set.begin(), set.end());
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the program in `folder` with its standard output and error going
+// to `output`; returns its process id.
+pid_t Start(const fs::path& folder, std::vector<std::string> args, const std::vector<std::string>& environment,
+            const Limits& limits, const fs::path& output) {
+    args.insert(args.begin(), QUENDRA_EXECUTABLE);
+    std::vector<std::string> variables = Environment(environment);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(variables);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    rlimit memory{limits.memory, limits.memory};
+    rlimit fileSize{limits.fileSize, limits.fileSize};
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(folder.c_str()) != 0 ||
+        setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+        _exit(126);
+    }
+    signal(SIGXFSZ, limits.fileSizeEndsTheProcess ? SIG_DFL : SIG_IGN);
+    alarm(kRunSeconds);
+    execve(QUENDRA_EXECUTABLE, argv.data(), envp.data());
+    _exit(127);
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return 999;
+    return WIFSIGNALED(status) ? EndedBySignal(WTERMSIG(status)) : WEXITSTATUS(status);
+}
+
+bool WaitForFile(const fs::path& file) {
+    for (int i = 0; i < 1000; ++i) {
+        if (fs::exists(file)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A working folder with the sample book, and the runs in it.
+class Scene {
+public:
+    Scene() {
+        fs::create_directories(Work() / "all");
+        fs::copy(SourceDir() / "sample" / "book", Book(), fs::copy_options::recursive);
+        fs::copy_file(SourceDir() / "sample" / "配置.txt", Work() / "配置.txt");
+        fs::copy_file(SourceDir() / "hufftable" / "hfm.bat", Work() / "hfm.bat");
+    }
+    ~Scene() {
+        // A held run whose program was ended still has its batch file waiting.
+        Answer("stop\n");
+        if (held_ > 0 && kill(held_, SIGKILL) == 0) Wait(held_);
+    }
+
+    fs::path Work() const { return temp_.path() / "work"; }
+    fs::path Book() const { return Work() / "book"; }
+    fs::path All(std::string_view name) const { return Work() / "all" / name; }
+    fs::path Package() const { return Book() / kPackage; }
+
+    // Runs the program to its end; its output in `output`.
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+            const Limits& limits = {}) {
+        fs::path file = temp_.path() / "output.txt";
+        int status = Wait(Start(Work(), args, environment, limits, file));
+        output = ReadFile(file);
+        return status;
+    }
+
+    // A whole book, as the editor builds it.
+    void Build() {
+        ASSERT_EQ(Run({"--sheet", kSheet, "--cover", "book/封面.png", "all"}, {"SOURCE_DATE_EPOCH=1700000000"}), 0)
+            << output;
+    }
+
+    // Starts a whole build whose first batch file waits for ReleaseHeld(),
+    // and returns once it waits there: the build is under way.
+    void StartHeld() {
+        fs::rename(Work() / "hfm.bat", Work() / "real-hfm.bat");
+        WriteFile(Work() / "hfm.bat",
+                  "if mkdir held.once 2>/dev/null; then\n"
+                  "  : > held.started\n"
+                  "  read answer < held.fifo\n"
+                  "  [ \"$answer\" = go ] || exit 1\n"
+                  "fi\n"
+                  "exec /bin/sh real-hfm.bat\n");
+        ASSERT_EQ(mkfifo(HeldFifo().c_str(), 0600), 0);
+        held_ = Start(Work(), {"--sheet", kSheet, "all"}, {}, {}, temp_.path() / "held.txt");
+        ASSERT_TRUE(WaitForFile(Work() / "held.started"));
+    }
+    int ReleaseHeld() {
+        for (int i = 0; i < 1000 && !Answer("go\n"); ++i) usleep(10000);
+        heldOutput = temp_.path() / "held.txt";
+        return Wait(std::exchange(held_, 0));
+    }
+    // Ends the held build's program; its batch file goes on waiting.
+    void KillHeld() {
+        ASSERT_EQ(kill(held_, SIGKILL), 0);
+        EXPECT_EQ(Wait(std::exchange(held_, 0)), EndedBySignal(SIGKILL));
+    }
+
+    std::string output;
+    fs::path heldOutput;
+
+private:
+    fs::path HeldFifo() const { return Work() / "held.fifo"; }
+    // Answers the batch file of the held run; false when it does not wait.
+    bool Answer(std::string_view answer) const {
+        int fifo = open(HeldFifo().c_str(), O_WRONLY | O_NONBLOCK);
+        if (fifo < 0) return false;
+        EXPECT_EQ(write(fifo, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        close(fifo);
+        return true;
+    }
+
+    testing::TempFolder temp_;
+    pid_t held_ = 0;
+};
+
+struct Row {
+    const char* name;
+    std::function<void(Scene&)> prepare;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    Limits limits;
+    int status;
+    // Said in the output; "{work}" stands for the working folder's path.
+    std::string says;
+    std::function<void(Scene&)> after;
+};
+
+// A compound file header with 512-byte (version 3) or 4096-byte (version
+// 4) sectors, the file made `size` bytes long without writing them.
+void WriteCompoundFile(const fs::path& path, int version, std::uintmax_t size) {
+    std::string header(512, '\0');
+    header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    header[0x1A] = static_cast<char>(version);
+    header.replace(0x1C, 2, "\xFE\xFF");
+    header[0x1E] = version == 3 ? 9 : 12;
+    header[0x20] = 6;
+    WriteFile(path, header);
+    fs::resize_file(path, size);
+}
+
+void WriteFlagLine(const Scene& scene, std::string_view line2) {
+    WriteFile(scene.Book() / "flag.txt", std::string("header\r\n") + std::string(line2) + "\r\n");
+}
+
+const std::string kPreviousPackage = "the package of the last build";
+
+// A built book whose package is then replaced by a stand-in, so that a
+// package written anew cannot be taken for it.
+void BuildAndKeepAPackage(Scene& scene) {
+    scene.Build();
+    WriteFile(scene.Package(), kPreviousPackage);
+}
+
+bool PreviousPackageIsThere(const Scene& scene) { return ReadFile(scene.Package()) == kPreviousPackage; }
+
+void PreviousPackageStandsAlone(Scene& scene) {
+    EXPECT_TRUE(PreviousPackageIsThere(scene));
+    for (const fs::directory_entry& entry : fs::directory_iterator(scene.Book())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(entry.is_directory() || !name.starts_with("示例数学") || name == kPackage) << name;
+    }
+}
+
+void NoPackage(Scene& scene) { EXPECT_FALSE(fs::exists(scene.Package())); }
+
+void Nothing(Scene&) {}
+
+const Row kRows[] = {
+    // One build per working folder.
+    {"a second run while a build is under way",
+     [](Scene& scene) { scene.StartHeld(); },
+     {"--sheet", kSheet, "all"}, {}, {},
+     1, "another run of quendra is using the working folder {work}",
+     [](Scene& scene) {
+         EXPECT_EQ(scene.ReleaseHeld(), 0) << ReadFile(scene.heldOutput);
+         EXPECT_TRUE(fs::exists(scene.Package()));
+     }},
+    {"a run after one that was killed",
+     [](Scene& scene) {
+         scene.StartHeld();
+         scene.KillHeld();
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "Add File HeadOK",
+     [](Scene& scene) { EXPECT_TRUE(fs::exists(scene.Package())); }},
+    // The package is written whole or not at all.
+    {"a disk that fills while the package is written",
+     BuildAndKeepAPackage,
+     {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10},
+     1, "not write {work}/book/示例数学_七年级上册.qvsx.tmp",
+     PreviousPackageStandsAlone},
+    {"a run ended while the package is written",
+     BuildAndKeepAPackage,
+     {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10, .fileSizeEndsTheProcess = true},
+     EndedBySignal(SIGXFSZ), "",
+     [](Scene& scene) { EXPECT_TRUE(PreviousPackageIsThere(scene)); }},
+    {"an empty package name",
+     [](Scene& scene) {
+         scene.Build();
+         fs::remove(scene.Package());
+         WriteFlagLine(scene, "20261\t\t示例\t2026");
+     },
+     {"--sheet", kSheet, "package"}, {}, {},
+     1, "{work}/book/flag.txt\" 文件中第2行没有包名 !",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.Book() / ".qvsx")); }},
+    // No earlier book's words.
+    {"a vocabulary text that cannot be read",
+     [](Scene& scene) {
+         scene.Build();
+         WriteFile(scene.All("Guess.txt"), "earlier\r\n");
+         fs::remove(scene.All("词汇.txt"));
+         fs::create_directory(scene.All("词汇.txt"));
+     },
+     {"--sheet", kSheet, "vocabulary"}, {}, {},
+     1, "not create {work}/all/词汇.txt",
+     [](Scene& scene) {
+         EXPECT_EQ(ReadFile(scene.All("Guess.bin")), "");
+         EXPECT_EQ(ReadFile(scene.All("Guess.ind")), "");
+     }},
+    // Workbooks that no memory can hold.
+    {"20 GB of zeros as the workbook",
+     [](Scene& scene) {
+         WriteFile(scene.Book() / "zeros.xls", "");
+         fs::resize_file(scene.Book() / "zeros.xls", std::uintmax_t{20} << 30);
+     },
+     {"--sheet", "book/zeros.xls", "sheets"}, {}, {.memory = kMemoryLimit},
+     1, "cannot open workbook {work}/book/zeros.xls: not an Excel 97-2003 (BIFF8) workbook",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"a workbook larger than its format allows",
+     [](Scene& scene) { WriteCompoundFile(scene.Book() / "big.xls", 3, kThreeGiB); },
+     {"--sheet", "book/big.xls", "sheets"}, {}, {.memory = kMemoryLimit},
+     1, "cannot open workbook {work}/book/big.xls: the file is larger than an Excel 97-2003 workbook can be",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"a workbook larger than the memory",
+     [](Scene& scene) { WriteCompoundFile(scene.Book() / "big.xls", 4, kThreeGiB); },
+     {"--sheet", "book/big.xls", "sheets"}, {}, {.memory = kMemoryLimit},
+     1, "cannot open workbook {work}/book/big.xls: the file is too large to be read into memory",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"a text larger than the memory",
+     [](Scene& scene) {
+         WriteFile(scene.All("Tovin目录.txt"), "");
+         fs::resize_file(scene.All("Tovin目录.txt"), kThreeGiB);
+     },
+     {"docs"}, {}, {.memory = kMemoryLimit},
+     1, " the file is too big! {work}/all/Tovin目录.txt",
+     Nothing},
+    // A window that cannot be opened.
+    {"a display that cannot be reached", Nothing, {}, {"DISPLAY=:9876"}, {},
+     2, "quendra: the display cannot be opened (DISPLAY=:9876)",
+     [](Scene& scene) { EXPECT_NE(scene.output.find("\nusage: quendra"), std::string::npos); }},
+    {"a Wayland display that cannot be reached", Nothing, {}, {"WAYLAND_DISPLAY=quendra-none"}, {},
+     2, "quendra: the display cannot be opened (WAYLAND_DISPLAY=quendra-none)",
+     [](Scene& scene) { EXPECT_NE(scene.output.find("\nusage: quendra"), std::string::npos); }},
+    // A build that could not be made again.
+    {"SOURCE_DATE_EPOCH with a fraction", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=1700000000.5"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    {"SOURCE_DATE_EPOCH before 1970", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=-1"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    {"SOURCE_DATE_EPOCH after the year 9999", Nothing, {"--sheet", kSheet, "all"},
+     {"SOURCE_DATE_EPOCH=253402300800"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    {"SOURCE_DATE_EPOCH that is not a number", Nothing, {"--sheet", kSheet, "all"}, {"SOURCE_DATE_EPOCH=today"}, {},
+     2, "quendra: SOURCE_DATE_EPOCH must be a whole number of seconds", NoPackage},
+    // Messages that say what happened.
+    {"a batch file that is killed",
+     [](Scene& scene) { WriteFile(scene.Work() / "hfm.bat", "kill -9 $$\n"); },
+     {"--sheet", kSheet, "all"}, {}, {},
+     1, "{work}/hfm.bat\" was ended by signal 9", NoPackage},
+    {"the step test without a package", Nothing, {"test"}, {}, {},
+     2, "quendra: step test needs the package: give it with --package PATH",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("a.key"))); }},
+    {"the step test on a folder", Nothing, {"test", "--package", "book"}, {}, {},
+     1, "not open {work}/book\n",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("a.key"))); }},
+    {"a whole build without the workbook", Nothing, {"all"}, {}, {},
+     2, "quendra: step sheets (Excel转文本) needs the catalogue workbook: give it with --sheet PATH",
+     [](Scene& scene) { EXPECT_FALSE(fs::exists(scene.All("Tovin目录.txt"))); }},
+    {"help asked for after a step", Nothing, {"all", "--help"}, {}, {},
+     0, "usage: quendra", NoPackage},
+    {"help asked for before a step", Nothing, {"--help", "all"}, {}, {},
+     0, "usage: quendra", NoPackage},
+};
+
+std::string Filled(std::string text, const Scene& scene) {
+    const std::string mark = "{work}";
+    if (std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), scene.Work().string());
+    return text;
+}
+
+TEST(ExitStatus, TellsWhetherThePackageHoldsTheWholeBook) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        if (row.limits.memory != RLIM_INFINITY && !kCanLimitMemory) continue;
+        Scene scene;
+        row.prepare(scene);
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(scene.Run(row.args, row.environment, row.limits), row.status) << scene.output;
+        EXPECT_NE(scene.output.find(Filled(row.says, scene)), std::string::npos) << scene.output;
+        row.after(scene);
+    }
+}
+
+}  // namespace
+}  // namespace quendra
