@@ -43,6 +43,8 @@ constexpr std::string_view kDescriptions =
 constexpr std::string_view kVideo = "视频内容~~~视频简介\t`\t";
 constexpr std::string_view kFlash = "Flash内容~~~Flash简介\ta\t";
 
+enum class HostNames { kUtf8, kGbk };
+
 // A working folder with "all", "配置.txt" (which renames "实践探究") and the
 // descriptions, and the spreadsheet folder "book" below it for the media.
 class Book {
@@ -62,9 +64,12 @@ public:
         for (const std::string& row : rows) text += row;
         WriteFile(folder.AllFile("Tovin目录.txt"), text);
     }
-    // A file below the spreadsheet folder; the path is GBK with '/'.
-    void Add(std::string_view path, std::string_view bytes) {
-        std::filesystem::path file = folder.path() / "book" / HostName(path);
+    // A file below the spreadsheet folder; the path is GBK with '/'. The
+    // host holds its names in UTF-8, or in the GBK bytes of a book unzipped
+    // without converting them.
+    void Add(std::string_view path, std::string_view bytes, HostNames names = HostNames::kUtf8) {
+        std::filesystem::path file =
+            folder.path() / "book" / (names == HostNames::kUtf8 ? HostName(path) : std::filesystem::path(path));
         std::filesystem::create_directories(file.parent_path());
         WriteFile(file, bytes);
     }
@@ -359,37 +364,103 @@ TEST(FormatText, CoursewareTakesTheOpenHeadingAsItsLeafAndNeedsOne) {
     EXPECT_EQ(book.Shown(), (Messages{"VX课件行有其它内容!", "OK"}));
 }
 
+// The same book, whether the host holds its names in UTF-8 or in GBK. A
+// folder named in column M that does not exist keeps its branch line.
 TEST(FormatText, KnowledgeFolderStandsUnderItsGroupLine) {
-    Book book;
-    book.Add("数学同步/函数/知识理解1.txt", "##外.mp3##\r\n##a.dms##@$函数##内.mp3##\r\n##v.avi##之后\r\n");
-    book.Add("数学同步/函数/外.mp3", "OUT");
-    book.Add("数学同步/函数/a.dms", "DMS");
-    book.Add("数学同步/函数/内.mp3", "IN");
-    book.Add("数学同步/函数/v.avi", "AVI");
-    book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子");
-    book.Add("数学同步/函数/子/b.dms", "B");
-    book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}}), Row({{kF, "第一节"}, {kM, "没有"}})});
-    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    for (HostNames names : {HostNames::kUtf8, HostNames::kGbk}) {
+        SCOPED_TRACE(names == HostNames::kUtf8 ? "UTF-8" : "GBK");
+        Book book;
+        book.Add("数学同步/函数/知识理解1.txt", "##外.mp3##\r\n##a.dms##@$函数##内.mp3##\r\n##v.avi##之后\r\n", names);
+        book.Add("数学同步/函数/外.mp3", "OUT", names);
+        book.Add("数学同步/函数/a.dms", "DMS", names);
+        book.Add("数学同步/函数/内.mp3", "IN", names);
+        book.Add("数学同步/函数/v.avi", "AVI", names);
+        book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子", names);
+        book.Add("数学同步/函数/子/b.dms", "B", names);
+        book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}}), Row({{kF, "第一节"}, {kM, "没有"}})});
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
 
-    ExpectedStore store;
-    std::uint32_t dms = store.Plain(3, "a", "DMS");
-    std::uint32_t sound = store.Voice(14, "内", "IN");
-    std::uint32_t video = store.Entry(13, "v", "v", "AVI");
-    std::uint32_t sub = store.Plain(3, "b", "B");
-    ExpectOutputs(book, {.menu = "1\t第六章\t0\t\r\n"
-                                 "2\t动手实践\tP\t\r\n"
-                                 "3\t函数\t0\t\r\n"
-                                 "4\t探究指导\tA\t0\r\n"
-                                 "4\t动手做做看\tB\t1\r\n"
-                                 "4\t子\t0\t\r\n"
-                                 "5\t动手做做看\tB\t2\r\n"
-                                 "2\t第一节\t0\t\r\n"
-                                 "3\t动手实践\tP\t\r\n"
-                                 "4\t没有\t0\t\r\n",
-                         .library = "2" + Offsets({video}) + "\r\n1\t" + Ref(dms) + "@$函数" + Ref(sound) + "\r\n1\t" +
-                                    Ref(sub) + "@$子\r\n",
-                         .store = store.bytes});
-    EXPECT_EQ(book.Shown(), Messages{"OK"});
+        ExpectedStore store;
+        std::uint32_t dms = store.Plain(3, "a", "DMS");
+        std::uint32_t sound = store.Voice(14, "内", "IN");
+        std::uint32_t video = store.Entry(13, "v", "v", "AVI");
+        std::uint32_t sub = store.Plain(3, "b", "B");
+        ExpectOutputs(book, {.menu = "1\t第六章\t0\t\r\n"
+                                     "2\t动手实践\tP\t\r\n"
+                                     "3\t函数\t0\t\r\n"
+                                     "4\t探究指导\tA\t0\r\n"
+                                     "4\t动手做做看\tB\t1\r\n"
+                                     "4\t子\t0\t\r\n"
+                                     "5\t动手做做看\tB\t2\r\n"
+                                     "2\t第一节\t0\t\r\n"
+                                     "3\t动手实践\tP\t\r\n"
+                                     "4\t没有\t0\t\r\n",
+                             .library = "2" + Offsets({video}) + "\r\n1\t" + Ref(dms) + "@$函数" + Ref(sound) +
+                                        "\r\n1\t" + Ref(sub) + "@$子\r\n",
+                             .store = store.bytes});
+        EXPECT_EQ(book.Shown(), (Messages{"找不到\"<wd>/book/数学同步/没有\" 文件夹 !", "OK"}));
+        EXPECT_EQ(book.ui.Failures(), 1);
+    }
+}
+
+// A folder of the knowledge tree that cannot be walked is reported, counts
+// as a file that could not be read, and keeps its branch line; the rest of
+// the tree is walked.
+TEST(FormatText, KnowledgeFoldersThatCannotBeWalkedAreReported) {
+    struct Case {
+        const char* name;
+        std::function<void(Book&)> prepare;
+        std::string menu;
+        Messages messages;
+    };
+    const std::string heading = "1\t第六章\t0\t\r\n2\t动手实践\tP\t\r\n3\t函数\t0\t\r\n";
+    const Case cases[] = {
+        {"a folder linked to itself, which no one can list",
+         [](Book& book) {
+             book.Add("数学同步/其它.txt", "");
+             std::filesystem::create_directory_symlink(HostName("函数"), book.folder.path() / "book" /
+                                                                           HostName("数学同步") / HostName("函数"));
+         },
+         heading,
+         {"not open <wd>/book/数学同步/函数", "OK"}},
+        {"a sub-folder named neither in UTF-8 nor in GBK",
+         [](Book& book) {
+             book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子");
+             std::filesystem::path bad = book.folder.path() / "book" / HostName("数学同步/函数") / "\xFF\xFE";
+             std::filesystem::create_directory(bad);
+             WriteFile(bad / HostName("知识理解1.txt"), "##b.dms##@$不读");
+             book.Add("数学同步/函数/子/b.dms", "B");
+         },
+         heading + "4\t子\t0\t\r\n5\t动手做做看\tB\t0\r\n",
+         {"not open <wd>/book/数学同步/函数/\\xFF\\xFE: the name is neither UTF-8 nor GBK", "OK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book book;
+        c.prepare(book);
+        book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}})});
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+        EXPECT_EQ(book.All("Menu.txt"), c.menu);
+        EXPECT_EQ(book.Shown(), c.messages);
+        EXPECT_EQ(book.ui.Failures(), 1);
+        testing::ExpectWholeBook(book.folder.path() / "all");
+    }
+}
+
+TEST(FormatText, KnowledgeFolderWithoutReadPermissionIsReported) {
+    Book book;
+    book.Add("数学同步/函数/知识理解1.txt", "##a.dms##@$函数");
+    const std::filesystem::path folder = book.folder.path() / "book" / HostName("数学同步") / HostName("函数");
+    std::filesystem::permissions(folder, std::filesystem::perms::none);
+    std::error_code error;
+    bool readable = std::filesystem::directory_iterator(folder, error) != std::filesystem::directory_iterator();
+    book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}})});
+    StepOutcome outcome = book.Run();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (readable) GTEST_SKIP() << "folders without permissions are readable here (running as root)";
+    EXPECT_EQ(outcome, StepOutcome::kCompleted);
+    EXPECT_EQ(book.Shown(), (Messages{"not open <wd>/book/数学同步/函数", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1);
 }
 
 TEST(FormatText, EntriesWithoutDescriptionGetEmptyTitles) {

@@ -15,10 +15,16 @@ void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_
     step.mediaDir = folder;
     // The path only grows, so a tree that loops back on itself ends here.
     if (RefuseLongPath(step.ui, folder)) return;
-    for (const FolderEntry& entry : ListFolder(folder)) {
+    FolderListing listing = ReadFolder(step.ui, folder);
+    if (listing.state == FolderState::kMissing) {
+        step.ui.ReportLeftOut("找不到\"" + DisplayPath(std::string(parent) + std::string(name)) + "\" 文件夹 !");
+    }
+    for (const FolderEntry& entry : listing.entries) {
         if (entry.name.starts_with('.')) continue;
-        if (entry.isFolder) {
-            if (entry.name.find(".files") != std::string::npos) continue;
+        if (entry.isFolder && entry.name.find(".files") != std::string::npos) continue;
+        if (!entry.refusal.empty() && (entry.isFolder || entry.name == kKnowledgeFileName)) {
+            ReportRefusedEntry(step.ui, folder, entry);
+        } else if (entry.isFolder) {
             ++step.entryLevel;
             WalkMathSyncFolder(step, formatter, folder, entry.name);
             --step.entryLevel;

@@ -15,7 +15,9 @@ namespace quendra {
 // ends with '\') at step.entryLevel and walks the folder: sub-folders one
 // level deeper (dot-names and folders whose name holds ".files" left out),
 // and the knowledge file "知识理解1.txt". The walk leaves no menu line open;
-// a folder that cannot be listed keeps its branch line without children.
+// a folder that does not exist or cannot be listed keeps its branch line
+// without children, after a message ("找不到…文件夹", "not open %s"), and an
+// entry that the core has no name for is reported and passed over.
 void WalkMathSyncFolder(StepState& step, FormatterState& formatter, std::string_view parent, std::string_view name);
 
 }  // namespace quendra

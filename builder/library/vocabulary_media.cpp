@@ -38,8 +38,15 @@ bool AppendRecord(AppState& app, VocabularyMediaFiles& files, std::string_view p
 void PackVocabularyMediaFolder(AppState& app, std::string_view vocabularyFolder, const VocabularyMediaKind& kind,
                                VocabularyMediaFiles files) {
     std::string folder = std::string(vocabularyFolder) + std::string(kind.folder);
-    for (const FolderEntry& entry : ListFolder(folder)) {
+    // A missing folder leaves the store and the list empty, as a book
+    // without sounds or pictures has them.
+    FolderListing listing = ReadFolder(app.ui, folder);
+    for (const FolderEntry& entry : listing.entries) {
         if (entry.isFolder || !HasExtension(entry.name, kind.extension)) continue;
+        if (!entry.refusal.empty()) {
+            ReportRefusedEntry(app.ui, folder, entry);
+            continue;
+        }
         std::string path = folder + '\\' + entry.name;
         std::optional<FileBuffer> bytes = ReadWholeFile(app.ui, path);
         if (!bytes || !AppendRecord(app, files, path, *bytes)) return;
