@@ -139,6 +139,7 @@ TEST(FormatText, CoverThatIsNotPngIsLeftOut) {
         EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
         ExpectOutputs(book, {});
         EXPECT_EQ(book.Shown(), (Messages{"封面图片不为png图片, 封面将不进行处理!", "OK"}));
+        EXPECT_EQ(book.ui.Failures(), 1) << "the book's cover is not in the package";
     }
 }
 
@@ -285,6 +286,7 @@ TEST(FormatText, OtherTopicsPlaceTheDocumentOrRefuseIt) {
                          .library = "1\t名师内容\r\n1\t语法内容\r\n1\t混排内容\r\n"});
     const std::string refused = "Excel表中的专题栏超出名师、考题、语法、中高考、混排、VX等范围!";
     EXPECT_EQ(book.Shown(), (Messages{refused, refused, "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 2) << "two documents are left out";
 }
 
 TEST(FormatText, LabCellPacksTheBooksLabAndItsHandsOnText) {
@@ -314,6 +316,7 @@ TEST(FormatText, LabCellPacksTheBooksLabAndItsHandsOnText) {
               (Messages{"实验室的文件扩展名不对!",
                         "\"<wd>/book/实验室/实验二.HTB\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !",
                         "无实验室名称 !", "实验室文件名称没有后缀!", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 4) << "three labs left out, one the device cannot open";
 }
 
 TEST(FormatText, LabFileThatCannotBeReadEndsTheStepWithItsFilesClosed) {
@@ -348,6 +351,7 @@ TEST(FormatText, VersionMessagesStopTheRowsAndTheStepEndsWithOK) {
         EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
         ExpectOutputs(book, {.version = c.version, .menu = c.menu});
         EXPECT_EQ(book.Shown(), (Messages{c.message, "OK"}));
+        EXPECT_EQ(book.ui.Failures(), 1) << "the rows after the stop are left out";
     }
 }
 
@@ -362,6 +366,7 @@ TEST(FormatText, CoursewareTakesTheOpenHeadingAsItsLeafAndNeedsOne) {
                          .library = "2" + Offsets({courseware}) + "\r\n",
                          .store = store.bytes});
     EXPECT_EQ(book.Shown(), (Messages{"VX课件行有其它内容!", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1) << "the second courseware is left out";
 }
 
 // The same book, whether the host holds its names in UTF-8 or in GBK. A
@@ -463,6 +468,27 @@ TEST(FormatText, KnowledgeFolderWithoutReadPermissionIsReported) {
     EXPECT_EQ(book.ui.Failures(), 1);
 }
 
+// Lesson audio belongs to the section of a level-1 heading; on a row before
+// the first one it has none and is left out with a message naming the row
+// of the workbook.
+TEST(FormatText, LessonAudioBeforeTheFirstLevelOneHeadingIsReported) {
+    Book book;
+    for (std::string_view lesson : {"一", "二"}) {
+        book.Add("课文/" + std::string(lesson) + ".mp3", "M" + std::string(lesson));
+        book.Add("课文/" + std::string(lesson) + ".lrc", "L" + std::string(lesson));
+    }
+    book.Catalogue({Row({{kF, "前言"}, {kK, "一"}}), Row({{kE, "第一章"}, {kK, "二"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectedStore store;
+    std::uint32_t two = store.Voice(14, "二", "M二");
+    std::uint32_t twoLyrics = store.Lyrics("二", "L二");
+    ExpectOutputs(book, {.menu = "2\t前言\t0\t\r\n1\t第一章\t0\t\r\n2\t课文\tE\t0\r\n",
+                         .library = "4" + Offsets({two, twoLyrics}) + "\r\n",
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), (Messages{"\"<wd>/book/目录.xls\" 中第2行的课文\"一\"在第一个一级标题之前, 没有打包 !", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
 TEST(FormatText, EntriesWithoutDescriptionGetEmptyTitles) {
     Book book;
     WriteFile(book.folder.AllFile("目录内容.txt"), "关键字\t内容\t简介\r\n");
@@ -477,6 +503,7 @@ TEST(FormatText, EntriesWithoutDescriptionGetEmptyTitles) {
                          .store = store.bytes});
     EXPECT_EQ(book.Shown(), (Messages{"没有视频ID的内容和简介 !", "没有Flash的内容和简介 !",
                                       "没有名师点拨中图文混排文档的内容和简介 !", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 0) << "the entries are whole, only their titles are empty";
 }
 
 TEST(FormatText, FailuresBeforeTheRowsEndTheStep) {

@@ -19,7 +19,7 @@ constexpr std::uint64_t kMaxStoreBytes = 0x7FFFFFFF;
 bool AppendRecord(AppState& app, VocabularyMediaFiles& files, std::string_view path, FileBuffer& bytes) {
     std::uint64_t offset = files.store.Position();
     if (offset + 4 + bytes.size() > kMaxStoreBytes) {
-        app.ui.ReportFileFailure("\"" + DisplayPath(path) + "\" 放不下: 词汇声音和图片库不能超过2GB, 它和其后的文件都没有打包 !");
+        app.ui.ReportLeftOut("\"" + DisplayPath(path) + "\" 放不下: 词汇声音和图片库不能超过2GB, 它和其后的文件都没有打包 !");
         return false;
     }
     auto recordOffset = static_cast<std::uint32_t>(offset);
