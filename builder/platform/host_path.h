@@ -1,8 +1,8 @@
 // The core builds paths as GBK text with '\' separators, as books are
 // prepared on a platform that works so. These map them onto the host. A
 // character of a host path that GBK lacks takes GB18030's four bytes in the
-// core (see text_encoding.h), so a host path of any characters survives
-// the round trip.
+// core (see text_encoding.h), so a UTF-8 host path of any characters
+// survives the round trip (a backslash in a name aside, see below).
 #pragma once
 
 #include <string>
