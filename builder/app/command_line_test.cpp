@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace quendra {
 namespace {
@@ -356,6 +358,153 @@ TEST(CommandLineWithoutAll, AllInOtherCaseIsTheFolder) {
     CurrentFolder current(folder.path());
     RecordingUserInterface ui;
     EXPECT_EQ(RunCommandLine({"docs"}, ui), kExitCompleted);
+}
+
+// Exit status 0 only for a whole book: a step whose messages say that
+// something the book names was left out, or that a folder could not be
+// listed, ends early, and no step after it runs.
+class CommandLineWholeBook : public CommandLineRun {
+protected:
+    CommandLineWholeBook() { WriteFile(Folder() / HostName("配置.txt"), "显示名称\r\n"); }
+
+    std::filesystem::path Book() const { return Folder() / "book"; }
+    // A file below the book's folder, its path GBK with '/'; the host holds
+    // its names in UTF-8, or in GBK bytes as an unconverted unzip leaves them.
+    void Add(std::string_view path, std::string_view bytes, bool gbkNames = false) {
+        std::filesystem::path file = Book() / (gbkNames ? std::filesystem::path(path) : HostName(path));
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, bytes);
+    }
+    // Runs the steps on a fresh book made by `prepare`, with these catalogue rows.
+    int RunOnBook(const std::function<void()>& prepare, const std::vector<std::string>& rows,
+                  std::vector<std::string> args) {
+        std::filesystem::remove_all(Book());
+        std::filesystem::create_directories(Book());
+        for (std::string_view name : {"ZhuKu1.txt", "mp3.dat"}) std::filesystem::remove(folder_.AllFile(name));
+        prepare();
+        std::string catalogue = CatalogueRow({{'A', "序号"}});
+        for (const std::string& row : rows) catalogue += row;
+        WriteCatalogue(catalogue);
+        return Run(std::move(args));
+    }
+
+    // A catalogue line of the sixteen columns, the given ones filled.
+    static std::string CatalogueRow(std::initializer_list<std::pair<char, std::string_view>> cells) {
+        std::array<std::string_view, 16> fields{};
+        for (const auto& [column, text] : cells) fields[static_cast<std::size_t>(column - 'A')] = text;
+        std::string line;
+        for (std::size_t k = 0; k < fields.size(); ++k) line += (k == 0 ? "" : "\t") + std::string(fields[k]);
+        return line + "\r\n";
+    }
+};
+
+TEST_F(CommandLineWholeBook, FormatGivesZeroOnlyWhenNothingIsLeftOut) {
+    struct BookCase {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<std::string> rows;
+        int status;
+    };
+    const std::string heading = CatalogueRow({{'E', "第一章"}});
+    const std::string version = CatalogueRow({{'B', "人教版"}, {'C', "数学"}, {'D', "七年级"}});
+    auto nothing = [] {};
+    auto knowledge = [this](bool gbkNames) {
+        return [this, gbkNames] {
+            Add("数学同步/函数/知识理解1.txt", "##a.dms##@$函数", gbkNames);
+            Add("数学同步/函数/a.dms", "DMS", gbkNames);
+        };
+    };
+    const BookCase cases[] = {
+        {"a whole book", knowledge(false), {version, CatalogueRow({{'E', "第一章"}, {'M', "函数"}})}, kExitCompleted},
+        {"a whole book, its names held in GBK", knowledge(true), {CatalogueRow({{'E', "第一章"}, {'M', "函数"}})},
+         kExitCompleted},
+        {"a second version row", nothing, {version, heading, version, heading}, kExitEndedEarly},
+        {"a version row without its subject", nothing, {CatalogueRow({{'B', "人教版"}}), heading}, kExitEndedEarly},
+        {"a document whose topic is outside the table", nothing,
+         {CatalogueRow({{'E', "第一章"}, {'H', "文"}, {'O', "其它"}})}, kExitEndedEarly},
+        {"a lab cell without its closing quote", nothing, {heading, CatalogueRow({{'L', "“实验一.wtb"}})},
+         kExitEndedEarly},
+        {"courseware without a heading", [this] { Add("VX/课件.pho", "PHO"); },
+         {CatalogueRow({{'N', "课件.pho"}})}, kExitEndedEarly},
+        {"a knowledge folder that does not exist", nothing, {CatalogueRow({{'E', "第一章"}, {'M', "没有"}})},
+         kExitEndedEarly},
+        {"a knowledge folder that no one can list",
+         [this] {
+             std::filesystem::create_directories(Book() / HostName("数学同步"));
+             std::filesystem::create_symlink(HostName("函数"), Book() / HostName("数学同步") / HostName("函数"));
+         },
+         {CatalogueRow({{'E', "第一章"}, {'M', "函数"}})}, kExitEndedEarly},
+        {"lesson audio before the first heading",
+         [this] {
+             Add("课文/一.mp3", "M");
+             Add("课文/一.lrc", "L");
+         },
+         {CatalogueRow({{'K', "一"}}), heading}, kExitEndedEarly},
+    };
+    for (const BookCase& c : cases) {
+        ui.messages.clear();
+        int status = RunOnBook(c.prepare, c.rows, {"--sheet", "book/目录.xls", "format", "libraries"});
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(std::filesystem::exists(folder_.AllFile("ZhuKu1.txt")), c.status == kExitCompleted)
+            << c.name << ": the next step runs only after a whole one";
+        ASSERT_FALSE(ui.messages.empty()) << c.name;
+        EXPECT_EQ(ui.messages.back(), "OK") << c.name << ": the step shows what the dialog shows";
+    }
+}
+
+TEST_F(CommandLineWholeBook, CoverThatIsNotPngGivesOne) {
+    const std::vector<std::string> rows{CatalogueRow({{'E', "第一章"}})};
+    auto cover = [this] {
+        Add("封面.png", "PNG");
+        Add("封面.jpg", "JPG");
+    };
+    EXPECT_EQ(RunOnBook(cover, rows, {"--sheet", "book/目录.xls", "--cover", "book/封面.png", "format"}),
+              kExitCompleted);
+    EXPECT_EQ(RunOnBook(cover, rows, {"--sheet", "book/目录.xls", "--cover", "book/封面.jpg", "format"}),
+              kExitEndedEarly);
+}
+
+// The vocabulary of the committed workbook, whose words name the sounds
+// apple and apple2 and the picture apple.
+TEST_F(CommandLineWholeBook, VocabularyGivesOneWhenASoundCannotBeListed) {
+    struct VocabularyCase {
+        const char* name;
+        std::function<void()> prepare;
+        int status;
+    };
+    const char* source = std::getenv("QUENDRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    auto workbook = [this, source] {
+        std::filesystem::create_directories(Book() / HostName("词汇"));
+        std::filesystem::copy_file(std::filesystem::path(source) / "builder/catalogue/testdata/vocabulary.xls",
+                                   Book() / HostName("词汇") / HostName("词汇.xls"));
+    };
+    const VocabularyCase cases[] = {
+        {"sounds in a folder held in GBK",
+         [&] {
+             workbook();
+             Add("词汇/mp3/apple.mp3", "A", true);
+         },
+         kExitCompleted},
+        {"a sound named neither in UTF-8 nor in GBK",
+         [&] {
+             workbook();
+             Add("词汇/mp3/apple.mp3", "A");
+             WriteFile(Book() / HostName("词汇/mp3") / "\xFF.mp3", "?");
+         },
+         kExitEndedEarly},
+        {"a sound folder that no one can list",
+         [&] {
+             workbook();
+             std::filesystem::create_symlink("mp3", Book() / HostName("词汇/mp3"));
+         },
+         kExitEndedEarly},
+    };
+    for (const VocabularyCase& c : cases) {
+        int status = RunOnBook(c.prepare, {CatalogueRow({{'J', "词汇"}})}, {"--sheet", "book/目录.xls", "vocabulary"});
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(ui.messages.back(), "OK") << c.name;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -342,6 +343,19 @@ TEST_F(WholeBook, SecondBuildWithTheSameEpochIsByteIdentical) {
     fs::path second = scratch_->path() / "second";
     ASSERT_EQ(BuildWholeBook(PrepareWorkingFolder(second)), 0);
     EXPECT_TRUE(Package() == ReadFile(second / "book" / HostName(kPackageName)));
+}
+
+// A book unzipped without converting its names holds them in GBK bytes; its
+// package is the same. (The GBK bytes of 目录 read as UTF-8 too.)
+TEST_F(WholeBook, BookWithItsNamesInGbkGivesTheSamePackage) {
+    fs::path gbk = PrepareWorkingFolder(scratch_->path() / "gbk");
+    std::vector<fs::path> entries(fs::recursive_directory_iterator(gbk / "book"), fs::recursive_directory_iterator());
+    // Deepest first, so that each entry is renamed before its folder.
+    std::ranges::sort(entries, std::greater<>(), [](const fs::path& path) { return std::ranges::distance(path); });
+    for (const fs::path& entry : entries) fs::rename(entry, entry.parent_path() / Utf8ToGbk(entry.filename().string()));
+    ASSERT_TRUE(fs::exists(gbk / "book" / std::string("数学同步") / std::string("数轴") / std::string("知识理解1.txt")));
+    ASSERT_EQ(BuildWholeBook(gbk), 0);
+    EXPECT_TRUE(Package() == ReadFile(gbk / "book" / HostName(kPackageName)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "file_routines.h"
 
+#include "gbk_path.h"
 #include "host_path.h"
 
 #include <algorithm>
@@ -126,6 +127,26 @@ std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path)
 
 std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name) {
     return CreateFileAt(ui, AllFilePath(workDir, name));
+}
+
+namespace {
+
+// A folder as a message names it, without a trailing separator.
+std::string ShownFolder(std::string_view folder) {
+    return DisplayPath(FileNameOf(folder).empty() ? FolderOfPath(folder) : folder);
+}
+
+}  // namespace
+
+FolderListing ReadFolder(UserInterface& ui, std::string_view folder) {
+    FolderListing listing = ListFolder(folder);
+    if (listing.state == FolderState::kUnreadable) ui.ReportFileFailure("not open " + ShownFolder(folder));
+    return listing;
+}
+
+void ReportRefusedEntry(UserInterface& ui, std::string_view folder, const FolderEntry& entry) {
+    // The entry's name is shown as it is: DisplayPath would turn a backslash in it.
+    ui.ReportFileFailure("not open " + ShownFolder(folder) + "/" + entry.name + ": " + std::string(entry.refusal));
 }
 
 }  // namespace quendra

@@ -4,6 +4,7 @@
 // UserInterface::ReportFileFailure.
 #pragma once
 
+#include "host_path.h"
 #include "user_interface.h"
 
 #include <cstddef>
@@ -110,5 +111,14 @@ std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path)
 // Create or empty the file; "not create %s" on failure.
 std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path);
 std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
+
+// Lists a folder (see ListFolder). A folder that exists but cannot be listed
+// is reported as "not open %s"; one that does not exist is the caller's to
+// tell of. Either way the listing holds no entry and its state says which.
+FolderListing ReadFolder(UserInterface& ui, std::string_view folder);
+
+// Shows "not open %s: " and why, for an entry of the folder that the caller
+// would take but that the core has no name for (see FolderEntry).
+void ReportRefusedEntry(UserInterface& ui, std::string_view folder, const FolderEntry& entry);
 
 }  // namespace quendra

@@ -2,6 +2,7 @@
 
 #include "catalogue_row.h"
 #include "column_media.h"
+#include "host_path.h"
 #include "knowledge_folder.h"
 #include "lab_cell.h"
 #include "menu_lines.h"
@@ -21,24 +22,25 @@ using enum CatalogueColumn;
 enum class RowOutcome { kNext, kStopRows, kEndStep };
 
 // The version row's edition, subject and grade; a row that lacks one, or a
-// second version row, stops the rows. What was written before stays.
+// second version row, stops the rows, leaving the rest of the book out.
+// What was written before stays.
 RowOutcome WriteVersionRow(CatalogueWalk& walk, const CatalogueRow& row) {
     if (row[kB].empty()) return RowOutcome::kNext;
     UserInterface& ui = walk.step.ui;
     if (walk.versionWritten) {
-        ui.ShowMessage("此目录版本信息和科目信息有多个");
+        ui.ReportLeftOut("此目录版本信息和科目信息有多个");
         return RowOutcome::kStopRows;
     }
     walk.versionFile.Write(row[kB]);
     walk.versionFile.Write("\t");
     if (row[kC].empty()) {
-        ui.ShowMessage("无科目信息!");
+        ui.ReportLeftOut("无科目信息!");
         return RowOutcome::kStopRows;
     }
     walk.versionFile.Write(row[kC]);
     walk.versionFile.Write("\t");
     if (row[kD].empty()) {
-        ui.ShowMessage("无年级信息 !");
+        ui.ReportLeftOut("无年级信息 !");
         return RowOutcome::kStopRows;
     }
     walk.versionFile.Write(row[kD]);
@@ -68,6 +70,7 @@ void WriteLevelOneHeading(CatalogueWalk& walk, const CatalogueRow& row, std::spa
         step.entryLevel = 2;
         WriteVocabularyEntry(step, row[kE]);
     }
+    walk.sectionBegun = true;
     step.lessonOpen = false;
     PackSectionLessons(step, row[kK]);
     for (std::string_view line : laterLines) {
@@ -124,12 +127,19 @@ void WriteKnowledgeFolder(CatalogueWalk& walk, std::string_view folder) {
     WalkMathSyncFolder(step, walk.formatter, std::string(step.mediaDir), folder);
 }
 
+// Lesson audio is packed with the section of a level-1 heading; a row
+// before the first one has none.
+void ReportLessonsWithoutSection(CatalogueWalk& walk, std::size_t rowNumber, std::string_view lessons) {
+    walk.step.ui.ReportLeftOut("\"" + DisplayPath(walk.workbookPath) + "\" 中第" + std::to_string(rowNumber) +
+                               "行的课文\"" + std::string(lessons) + "\"在第一个一级标题之前, 没有打包 !");
+}
+
 // The open heading itself becomes the courseware's leaf; without one the
 // courseware would have no leaf to number its line, and is left out.
 void WriteCourseware(CatalogueWalk& walk, std::string_view courseware) {
     StepState& step = walk.step;
     if (!step.menuLineOpen) {
-        step.ui.ShowMessage("VX课件行有其它内容!");
+        step.ui.ReportLeftOut("VX课件行有其它内容!");
         return;
     }
     FinishMenuLine(step, MenuEntryType::kCourseware, TakeRecordNo(step));
@@ -137,11 +147,14 @@ void WriteCourseware(CatalogueWalk& walk, std::string_view courseware) {
     PackCourseware(step, courseware);
 }
 
-RowOutcome WalkRow(CatalogueWalk& walk, std::string_view line, std::span<const std::string_view> laterLines) {
+// rowNumber counts the header as row 1, as the workbook does.
+RowOutcome WalkRow(CatalogueWalk& walk, std::size_t rowNumber, std::string_view line,
+                   std::span<const std::string_view> laterLines) {
     CatalogueRow row(line);
     if (WriteVersionRow(walk, row) == RowOutcome::kStopRows) return RowOutcome::kStopRows;
     if (!row[kJ].empty()) walk.vocabularyOn = true;
     if (!row[kE].empty()) WriteLevelOneHeading(walk, row, laterLines);
+    if (!row[kK].empty() && !walk.sectionBegun) ReportLessonsWithoutSection(walk, rowNumber, row[kK]);
     if (!row[kF].empty()) WriteLevelTwoHeading(walk, row[kF]);
     if (!row[kG].empty()) WriteVideoEntry(walk, row[kG]);
     if (!row[kI].empty()) WriteFlashEntry(walk, row[kI]);
@@ -161,7 +174,7 @@ WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText) {
     std::span<const std::string_view> rows(lines);
     WalkEnd end = WalkEnd::kRowsDone;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        RowOutcome outcome = WalkRow(walk, rows[i], rows.subspan(i + 1));
+        RowOutcome outcome = WalkRow(walk, i + 1, rows[i], rows.subspan(i + 1));
         if (outcome == RowOutcome::kNext) continue;
         if (outcome == RowOutcome::kEndStep) end = WalkEnd::kStepEnds;
         break;

@@ -17,14 +17,16 @@ struct CatalogueWalk {
     StepState& step;
     FormatterState& formatter;
     OutputFile& versionFile;       // "Version.txt": edition TAB subject TAB grade
+    std::string_view workbookPath; // the catalogue workbook, whose rows messages name
     bool versionWritten = false;   // a second version row stops the rows
+    bool sectionBegun = false;     // a level-1 heading came: lesson audio has a section
     bool vocabularyOn = false;     // a row named the vocabulary workbook
     bool groupLineWritten = false; // "名师点拨" stands under the current heading
     bool labRecorded = false;      // "ShiYan.dat" holds the book's lab
 };
 
 enum class WalkEnd {
-    kRowsDone,  // all rows, or a version message stopped them
+    kRowsDone,  // all rows, or a version message stopped them (counted as left out)
     kStepEnds,  // a lab file could not be read
 };
 

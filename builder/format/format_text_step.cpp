@@ -66,7 +66,7 @@ bool CreateStepFiles(StepState& step, StepFiles& own) {
 void PackCover(StepState& step, OutputFile& coverFile, std::string_view coverPath) {
     if (coverPath.empty()) return;
     if (MediaTypeRowOf(coverPath) != kCoverTypeRow) {
-        step.ui.ShowMessage("封面图片不为png图片, 封面将不进行处理!");
+        step.ui.ReportLeftOut("封面图片不为png图片, 封面将不进行处理!");
         return;
     }
     coverFile.Write(std::to_string(MediaStorePosition(step)));
@@ -95,7 +95,7 @@ StepOutcome OnFormatText(AppState& app) {
 
     WaitCursor waitCursor(app.ui);
     FormatterState formatter;
-    CatalogueWalk walk{step, formatter, *own.version};
+    CatalogueWalk walk{step, formatter, *own.version, app.sheetPath};
     WalkEnd end = WalkCatalogueRows(walk, catalogue->view());
     catalogue.reset();
     step.configText.clear();

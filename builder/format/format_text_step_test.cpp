@@ -43,6 +43,8 @@ constexpr std::string_view kDescriptions =
 constexpr std::string_view kVideo = "视频内容~~~视频简介\t`\t";
 constexpr std::string_view kFlash = "Flash内容~~~Flash简介\ta\t";
 
+enum class HostNames { kUtf8, kGbk };
+
 // A working folder with "all", "配置.txt" (which renames "实践探究") and the
 // descriptions, and the spreadsheet folder "book" below it for the media.
 class Book {
@@ -62,9 +64,12 @@ public:
         for (const std::string& row : rows) text += row;
         WriteFile(folder.AllFile("Tovin目录.txt"), text);
     }
-    // A file below the spreadsheet folder; the path is GBK with '/'.
-    void Add(std::string_view path, std::string_view bytes) {
-        std::filesystem::path file = folder.path() / "book" / HostName(path);
+    // A file below the spreadsheet folder; the path is GBK with '/'. The
+    // host holds its names in UTF-8, or in the GBK bytes of a book unzipped
+    // without converting them.
+    void Add(std::string_view path, std::string_view bytes, HostNames names = HostNames::kUtf8) {
+        std::filesystem::path file =
+            folder.path() / "book" / (names == HostNames::kUtf8 ? HostName(path) : std::filesystem::path(path));
         std::filesystem::create_directories(file.parent_path());
         WriteFile(file, bytes);
     }
@@ -134,6 +139,7 @@ TEST(FormatText, CoverThatIsNotPngIsLeftOut) {
         EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
         ExpectOutputs(book, {});
         EXPECT_EQ(book.Shown(), (Messages{"封面图片不为png图片, 封面将不进行处理!", "OK"}));
+        EXPECT_EQ(book.ui.Failures(), 1) << "the book's cover is not in the package";
     }
 }
 
@@ -280,6 +286,7 @@ TEST(FormatText, OtherTopicsPlaceTheDocumentOrRefuseIt) {
                          .library = "1\t名师内容\r\n1\t语法内容\r\n1\t混排内容\r\n"});
     const std::string refused = "Excel表中的专题栏超出名师、考题、语法、中高考、混排、VX等范围!";
     EXPECT_EQ(book.Shown(), (Messages{refused, refused, "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 2) << "two documents are left out";
 }
 
 TEST(FormatText, LabCellPacksTheBooksLabAndItsHandsOnText) {
@@ -309,6 +316,7 @@ TEST(FormatText, LabCellPacksTheBooksLabAndItsHandsOnText) {
               (Messages{"实验室的文件扩展名不对!",
                         "\"<wd>/book/实验室/实验二.HTB\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !",
                         "无实验室名称 !", "实验室文件名称没有后缀!", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 4) << "three labs left out, one the device cannot open";
 }
 
 TEST(FormatText, LabFileThatCannotBeReadEndsTheStepWithItsFilesClosed) {
@@ -343,6 +351,7 @@ TEST(FormatText, VersionMessagesStopTheRowsAndTheStepEndsWithOK) {
         EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
         ExpectOutputs(book, {.version = c.version, .menu = c.menu});
         EXPECT_EQ(book.Shown(), (Messages{c.message, "OK"}));
+        EXPECT_EQ(book.ui.Failures(), 1) << "the rows after the stop are left out";
     }
 }
 
@@ -357,39 +366,127 @@ TEST(FormatText, CoursewareTakesTheOpenHeadingAsItsLeafAndNeedsOne) {
                          .library = "2" + Offsets({courseware}) + "\r\n",
                          .store = store.bytes});
     EXPECT_EQ(book.Shown(), (Messages{"VX课件行有其它内容!", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1) << "the second courseware is left out";
 }
 
+// The same book, whether the host holds its names in UTF-8 or in GBK. A
+// folder named in column M that does not exist keeps its branch line.
 TEST(FormatText, KnowledgeFolderStandsUnderItsGroupLine) {
-    Book book;
-    book.Add("数学同步/函数/知识理解1.txt", "##外.mp3##\r\n##a.dms##@$函数##内.mp3##\r\n##v.avi##之后\r\n");
-    book.Add("数学同步/函数/外.mp3", "OUT");
-    book.Add("数学同步/函数/a.dms", "DMS");
-    book.Add("数学同步/函数/内.mp3", "IN");
-    book.Add("数学同步/函数/v.avi", "AVI");
-    book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子");
-    book.Add("数学同步/函数/子/b.dms", "B");
-    book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}}), Row({{kF, "第一节"}, {kM, "没有"}})});
-    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    for (HostNames names : {HostNames::kUtf8, HostNames::kGbk}) {
+        SCOPED_TRACE(names == HostNames::kUtf8 ? "UTF-8" : "GBK");
+        Book book;
+        book.Add("数学同步/函数/知识理解1.txt", "##外.mp3##\r\n##a.dms##@$函数##内.mp3##\r\n##v.avi##之后\r\n", names);
+        book.Add("数学同步/函数/外.mp3", "OUT", names);
+        book.Add("数学同步/函数/a.dms", "DMS", names);
+        book.Add("数学同步/函数/内.mp3", "IN", names);
+        book.Add("数学同步/函数/v.avi", "AVI", names);
+        book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子", names);
+        book.Add("数学同步/函数/子/b.dms", "B", names);
+        book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}}), Row({{kF, "第一节"}, {kM, "没有"}})});
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
 
+        ExpectedStore store;
+        std::uint32_t dms = store.Plain(3, "a", "DMS");
+        std::uint32_t sound = store.Voice(14, "内", "IN");
+        std::uint32_t video = store.Entry(13, "v", "v", "AVI");
+        std::uint32_t sub = store.Plain(3, "b", "B");
+        ExpectOutputs(book, {.menu = "1\t第六章\t0\t\r\n"
+                                     "2\t动手实践\tP\t\r\n"
+                                     "3\t函数\t0\t\r\n"
+                                     "4\t探究指导\tA\t0\r\n"
+                                     "4\t动手做做看\tB\t1\r\n"
+                                     "4\t子\t0\t\r\n"
+                                     "5\t动手做做看\tB\t2\r\n"
+                                     "2\t第一节\t0\t\r\n"
+                                     "3\t动手实践\tP\t\r\n"
+                                     "4\t没有\t0\t\r\n",
+                             .library = "2" + Offsets({video}) + "\r\n1\t" + Ref(dms) + "@$函数" + Ref(sound) +
+                                        "\r\n1\t" + Ref(sub) + "@$子\r\n",
+                             .store = store.bytes});
+        EXPECT_EQ(book.Shown(), (Messages{"找不到\"<wd>/book/数学同步/没有\" 文件夹 !", "OK"}));
+        EXPECT_EQ(book.ui.Failures(), 1);
+    }
+}
+
+// A folder of the knowledge tree that cannot be walked is reported, counts
+// as a file that could not be read, and keeps its branch line; the rest of
+// the tree is walked.
+TEST(FormatText, KnowledgeFoldersThatCannotBeWalkedAreReported) {
+    struct Case {
+        const char* name;
+        std::function<void(Book&)> prepare;
+        std::string menu;
+        Messages messages;
+    };
+    const std::string heading = "1\t第六章\t0\t\r\n2\t动手实践\tP\t\r\n3\t函数\t0\t\r\n";
+    const Case cases[] = {
+        {"a folder linked to itself, which no one can list",
+         [](Book& book) {
+             book.Add("数学同步/其它.txt", "");
+             std::filesystem::create_directory_symlink(HostName("函数"), book.folder.path() / "book" /
+                                                                           HostName("数学同步") / HostName("函数"));
+         },
+         heading,
+         {"not open <wd>/book/数学同步/函数", "OK"}},
+        {"a sub-folder named neither in UTF-8 nor in GBK",
+         [](Book& book) {
+             book.Add("数学同步/函数/子/知识理解1.txt", "##b.dms##@$子");
+             std::filesystem::path bad = book.folder.path() / "book" / HostName("数学同步/函数") / "\xFF\xFE";
+             std::filesystem::create_directory(bad);
+             WriteFile(bad / HostName("知识理解1.txt"), "##b.dms##@$不读");
+             book.Add("数学同步/函数/子/b.dms", "B");
+         },
+         heading + "4\t子\t0\t\r\n5\t动手做做看\tB\t0\r\n",
+         {"not open <wd>/book/数学同步/函数/\\xFF\\xFE: the name is neither UTF-8 nor GBK", "OK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book book;
+        c.prepare(book);
+        book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}})});
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+        EXPECT_EQ(book.All("Menu.txt"), c.menu);
+        EXPECT_EQ(book.Shown(), c.messages);
+        EXPECT_EQ(book.ui.Failures(), 1);
+        testing::ExpectWholeBook(book.folder.path() / "all");
+    }
+}
+
+TEST(FormatText, KnowledgeFolderWithoutReadPermissionIsReported) {
+    Book book;
+    book.Add("数学同步/函数/知识理解1.txt", "##a.dms##@$函数");
+    const std::filesystem::path folder = book.folder.path() / "book" / HostName("数学同步") / HostName("函数");
+    std::filesystem::permissions(folder, std::filesystem::perms::none);
+    std::error_code error;
+    bool readable = std::filesystem::directory_iterator(folder, error) != std::filesystem::directory_iterator();
+    book.Catalogue({Row({{kE, "第六章"}, {kM, "函数"}})});
+    StepOutcome outcome = book.Run();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (readable) GTEST_SKIP() << "folders without permissions are readable here (running as root)";
+    EXPECT_EQ(outcome, StepOutcome::kCompleted);
+    EXPECT_EQ(book.Shown(), (Messages{"not open <wd>/book/数学同步/函数", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
+// Lesson audio belongs to the section of a level-1 heading; on a row before
+// the first one it has none and is left out with a message naming the row
+// of the workbook.
+TEST(FormatText, LessonAudioBeforeTheFirstLevelOneHeadingIsReported) {
+    Book book;
+    for (std::string_view lesson : {"一", "二"}) {
+        book.Add("课文/" + std::string(lesson) + ".mp3", "M" + std::string(lesson));
+        book.Add("课文/" + std::string(lesson) + ".lrc", "L" + std::string(lesson));
+    }
+    book.Catalogue({Row({{kF, "前言"}, {kK, "一"}}), Row({{kE, "第一章"}, {kK, "二"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
     ExpectedStore store;
-    std::uint32_t dms = store.Plain(3, "a", "DMS");
-    std::uint32_t sound = store.Voice(14, "内", "IN");
-    std::uint32_t video = store.Entry(13, "v", "v", "AVI");
-    std::uint32_t sub = store.Plain(3, "b", "B");
-    ExpectOutputs(book, {.menu = "1\t第六章\t0\t\r\n"
-                                 "2\t动手实践\tP\t\r\n"
-                                 "3\t函数\t0\t\r\n"
-                                 "4\t探究指导\tA\t0\r\n"
-                                 "4\t动手做做看\tB\t1\r\n"
-                                 "4\t子\t0\t\r\n"
-                                 "5\t动手做做看\tB\t2\r\n"
-                                 "2\t第一节\t0\t\r\n"
-                                 "3\t动手实践\tP\t\r\n"
-                                 "4\t没有\t0\t\r\n",
-                         .library = "2" + Offsets({video}) + "\r\n1\t" + Ref(dms) + "@$函数" + Ref(sound) + "\r\n1\t" +
-                                    Ref(sub) + "@$子\r\n",
+    std::uint32_t two = store.Voice(14, "二", "M二");
+    std::uint32_t twoLyrics = store.Lyrics("二", "L二");
+    ExpectOutputs(book, {.menu = "2\t前言\t0\t\r\n1\t第一章\t0\t\r\n2\t课文\tE\t0\r\n",
+                         .library = "4" + Offsets({two, twoLyrics}) + "\r\n",
                          .store = store.bytes});
-    EXPECT_EQ(book.Shown(), Messages{"OK"});
+    EXPECT_EQ(book.Shown(), (Messages{"\"<wd>/book/目录.xls\" 中第2行的课文\"一\"在第一个一级标题之前, 没有打包 !", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1);
 }
 
 // Under a level-2 heading the folder "数轴" stands at level 4, so "d" stands
@@ -431,6 +528,7 @@ TEST(FormatText, EntriesWithoutDescriptionGetEmptyTitles) {
                          .store = store.bytes});
     EXPECT_EQ(book.Shown(), (Messages{"没有视频ID的内容和简介 !", "没有Flash的内容和简介 !",
                                       "没有名师点拨中图文混排文档的内容和简介 !", "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 0) << "the entries are whole, only their titles are empty";
 }
 
 TEST(FormatText, FailuresBeforeTheRowsEndTheStep) {

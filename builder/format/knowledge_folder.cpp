@@ -42,10 +42,16 @@ void WalkFolder(StepState& step, FormatterState& formatter, FolderPath& path, st
     std::string folder = std::string(parent) + std::string(name) + "\\";
     step.mediaDir = folder;
     if (RefuseLongPath(step.ui, folder)) return;
-    for (const FolderEntry& entry : ListFolder(folder)) {
+    FolderListing listing = ReadFolder(step.ui, folder);
+    if (listing.state == FolderState::kMissing) {
+        step.ui.ReportLeftOut("找不到\"" + DisplayPath(std::string(parent) + std::string(name)) + "\" 文件夹 !");
+    }
+    for (const FolderEntry& entry : listing.entries) {
         if (entry.name.starts_with('.')) continue;
-        if (entry.isFolder) {
-            if (entry.name.find(".files") != std::string::npos) continue;
+        if (entry.isFolder && entry.name.find(".files") != std::string::npos) continue;
+        if (!entry.refusal.empty() && (entry.isFolder || entry.name == kKnowledgeFileName)) {
+            ReportRefusedEntry(step.ui, folder, entry);
+        } else if (entry.isFolder) {
             if (IsTooDeep(step, folder)) return;
             std::optional<FolderIdentity> identity = IdentifyFolder(folder + entry.name);
             if (LeadsBackUp(step, path, identity, folder + entry.name)) continue;

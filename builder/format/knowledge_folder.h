@@ -15,7 +15,9 @@ namespace quendra {
 // ends with '\') at step.entryLevel and walks the folder: sub-folders one
 // level deeper (dot-names and folders whose name holds ".files" left out),
 // and the knowledge file "知识理解1.txt". The walk leaves no menu line open;
-// a folder that cannot be listed keeps its branch line without children.
+// a folder that does not exist or cannot be listed keeps its branch line
+// without children, after a message ("找不到…文件夹", "not open %s"), and an
+// entry that the core has no name for is reported and passed over.
 // Levels stay within 1 to 9: a folder at level 9 keeps its branch line and
 // is left out below it, which is reported. A link to a folder on the walk's
 // own path or above it is not followed, with a message.

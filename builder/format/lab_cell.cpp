@@ -38,7 +38,7 @@ bool PackLabRecord(StepState& step, bool& labRecorded, std::string_view name, st
         if (step.labOffsetFile) step.labOffsetFile->Write(std::to_string(MediaStorePosition(step)));
         labRecorded = true;
     } else {
-        step.ui.ShowMessage("\"" + DisplayPath(path) + "\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !");
+        step.ui.ReportLeftOut("\"" + DisplayPath(path) + "\" 是本书的第二个实验室, 一本书只能有一个实验室, 只有第一个能打开 !");
     }
     step.recordTitle = std::string(kOpeningQuote) + std::string(WithoutExtension(name));
     return AppendMediaRecord(step, type, ContentRuleOf(type), path, *file);
@@ -64,17 +64,17 @@ LabOutcome WriteLabColumns(StepState& step, bool& labRecorded, std::string_view 
     }
     std::size_t close = quoted.find(kClosingQuote, kOpeningQuote.size());
     if (close == std::string_view::npos) {
-        step.ui.ShowMessage("无实验室名称 !");
+        step.ui.ReportLeftOut("无实验室名称 !");
         return LabOutcome::kDone;
     }
     std::string_view name = quoted.substr(kOpeningQuote.size(), close - kOpeningQuote.size());
     if (FindLastCharacter(name, '.') == std::string_view::npos) {
-        step.ui.ShowMessage("实验室文件名称没有后缀!");
+        step.ui.ReportLeftOut("实验室文件名称没有后缀!");
         return LabOutcome::kDone;
     }
     std::optional<std::uint8_t> type = LabType(name);
     if (!type) {
-        step.ui.ShowMessage("实验室的文件扩展名不对!");
+        step.ui.ReportLeftOut("实验室的文件扩展名不对!");
         return LabOutcome::kDone;
     }
     if (!PackLabRecord(step, labRecorded, name, *type)) return LabOutcome::kStepEnds;

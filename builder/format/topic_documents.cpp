@@ -47,7 +47,7 @@ std::string EntryTitle(StepState& step, std::string_view key, std::string_view m
 void FormatTopicDocument(StepState& step, FormatterState& formatter, std::string_view document,
                          std::optional<Topic> topic, bool& groupLineWritten) {
     if (!topic) {
-        step.ui.ShowMessage("Excel表中的专题栏超出名师、考题、语法、中高考、混排、VX等范围!");
+        step.ui.ReportLeftOut("Excel表中的专题栏超出名师、考题、语法、中高考、混排、VX等范围!");
         return;
     }
     if (topic == Topic::kCourseware) return;

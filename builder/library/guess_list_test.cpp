@@ -102,6 +102,7 @@ TEST_F(GuessListTest, AWordTooLongForItsLengthFieldIsLeftOut) {
     EXPECT_EQ(ui_.messages,
               Messages{"\"" + DisplayPath(folder_.CorePath() + "\\all\\Guess.txt") +
                        "\" 文件中第3行的词超过65534字节, 没有放入猜词表 !"});
+    EXPECT_EQ(ui_.Failures(), 1) << "a word of the book is left out";
     EXPECT_EQ(Words(), (std::vector<std::string>{longest, "b"}));
     EXPECT_EQ(ReadU16At(All("Guess.bin"), 0), 65535);
 }
@@ -114,6 +115,7 @@ TEST_F(GuessListTest, RecordsEndWhereTheirOffsetNoLongerFits24Bits) {
     EXPECT_EQ(
         ui_.messages,
         Messages{"\"" + DisplayPath(folder_.CorePath() + "\\all\\Guess.bin") + "\" 已达16MB, 排在最后的2个词没有放入猜词表 !"});
+    EXPECT_EQ(ui_.Failures(), 1) << "words of the book are left out";
     std::string index = All("Guess.ind");
     ASSERT_EQ(index.size(), 3u + 3 * 280);
     EXPECT_EQ(index.substr(0, 3), LittleEndian24(280));

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace quendra {
 namespace {
@@ -233,6 +234,69 @@ TEST_F(ProcessVocabularyTest, AMissingMediaFolderLeavesItsStoreEmptyAndItsNamesI
         EXPECT_EQ(All("File.err"), soundsMissing ? "bee\r\nbee.mp3\r\n" : "cat\r\n");
         EXPECT_EQ(WordBankPayloads(), std::vector<std::string>{soundsMissing ? ExpectedPayload(0, -1, 0, -1)
                                                                              : ExpectedPayload(0, 0, -1, 0)});
+    }
+}
+
+// The sound folder as the host holds it: names in UTF-8 or in GBK (a book
+// unzipped without converting its names) are packed and found by the cells;
+// an entry the core has no name for, or a folder that cannot be listed, is
+// reported and counted, and the rest of the folder is packed.
+TEST(ProcessVocabularyMediaFolders, AsTheHostNamesThem) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& book)> prepare;  // the spreadsheet folder "书" is made here
+        std::string unnamed;  // the entry reported below the sound folder, if any
+        std::string_view why;
+        std::string missing;  // "File.err"
+    };
+    auto soundsIn = [](const fs::path& mp3, std::vector<std::string> names) {
+        fs::create_directories(mp3);
+        for (const std::string& name : names) WriteFile(mp3 / name, "sound");
+    };
+    const std::string apple = "苹果.mp3";  // GBK bytes, not UTF-8
+    const Case cases[] = {
+        {"UTF-8 names",
+         [&](const fs::path& book) { soundsIn(book / HostName("书/词汇/mp3"), {HostName(apple).string(), "bee.mp3"}); },
+         {}, {}, ""},
+        {"GBK names, the folders' too",
+         [&](const fs::path& book) { soundsIn(book / std::string("书/词汇/mp3"), {apple, "bee.mp3"}); },
+         {}, {}, ""},
+        {"a name neither in UTF-8 nor in GBK",
+         [&](const fs::path& book) { soundsIn(book / HostName("书/词汇/mp3"), {apple, "\xFF.mp3", "bee.mp3"}); },
+         "/\\xFF.mp3", "the name is neither UTF-8 nor GBK", ""},
+        {"a name with a backslash",
+         [&](const fs::path& book) { soundsIn(book / HostName("书/词汇/mp3"), {"a\\b.mp3", apple, "bee.mp3"}); },
+         "/a\\b.mp3", "the name holds a backslash, which separates folders in the builder", ""},
+        {"a folder that no one can list",
+         [](const fs::path& book) {
+             fs::create_directories(book / HostName("书/词汇"));
+             fs::create_symlink("mp3", book / HostName("书/词汇/mp3"));
+         },
+         "", {}, "苹果\r\nbee.mp3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        RecordingUserInterface ui;
+        AppState app(ui, folder.CorePath());
+        app.sheetPath = folder.CorePath() + "\\书\\目录.xls";
+        c.prepare(folder.path());
+        WriteFile(folder.AllFile("Tovin目录.txt"), CatalogueLine("") + CatalogueLine("词汇"));
+        FakeWorksheet sheet;
+        sheet.Text(2, 'D', "apple").Text(2, 'F', "苹果").Text(2, 'L', "bee.mp3");
+        EXPECT_EQ(OnProcessVocabulary(app, FakeOpener({std::move(sheet)})), StepOutcome::kCompleted);
+
+        const std::string soundFolder = "not open " + DisplayPath(folder.CorePath() + "\\书\\词汇\\mp3");
+        bool listed = c.missing.empty();
+        Messages messages;
+        if (!listed) messages.push_back(soundFolder);
+        if (!c.unnamed.empty()) messages.push_back(soundFolder + c.unnamed + ": " + std::string(c.why));
+        messages.push_back("OK");
+        EXPECT_EQ(ui.messages, messages);
+        EXPECT_EQ(ui.Failures(), static_cast<int>(messages.size()) - 1);
+        EXPECT_EQ(ReadFile(folder.AllFile("File.err")), c.missing);
+        EXPECT_EQ(ReadFile(folder.AllFile("mp3.txt")), listed ? "bee\t0\r\n苹果\t9\r\n" : "");
     }
 }
 

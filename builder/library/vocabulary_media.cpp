@@ -19,7 +19,7 @@ constexpr std::uint64_t kMaxStoreBytes = 0x7FFFFFFF;
 bool AppendRecord(AppState& app, VocabularyMediaFiles& files, std::string_view path, FileBuffer& bytes) {
     std::uint64_t offset = files.store.Position();
     if (offset + 4 + bytes.size() > kMaxStoreBytes) {
-        app.ui.ReportFileFailure("\"" + DisplayPath(path) + "\" 放不下: 词汇声音和图片库不能超过2GB, 它和其后的文件都没有打包 !");
+        app.ui.ReportLeftOut("\"" + DisplayPath(path) + "\" 放不下: 词汇声音和图片库不能超过2GB, 它和其后的文件都没有打包 !");
         return false;
     }
     auto recordOffset = static_cast<std::uint32_t>(offset);
@@ -38,8 +38,15 @@ bool AppendRecord(AppState& app, VocabularyMediaFiles& files, std::string_view p
 void PackVocabularyMediaFolder(AppState& app, std::string_view vocabularyFolder, const VocabularyMediaKind& kind,
                                VocabularyMediaFiles files) {
     std::string folder = std::string(vocabularyFolder) + std::string(kind.folder);
-    for (const FolderEntry& entry : ListFolder(folder)) {
+    // A missing folder leaves the store and the list empty, as a book
+    // without sounds or pictures has them.
+    FolderListing listing = ReadFolder(app.ui, folder);
+    for (const FolderEntry& entry : listing.entries) {
         if (entry.isFolder || !HasExtension(entry.name, kind.extension)) continue;
+        if (!entry.refusal.empty()) {
+            ReportRefusedEntry(app.ui, folder, entry);
+            continue;
+        }
         std::string path = folder + '\\' + entry.name;
         std::optional<FileBuffer> bytes = ReadWholeFile(app.ui, path);
         if (!bytes || !AppendRecord(app, files, path, *bytes)) return;

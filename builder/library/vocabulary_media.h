@@ -30,8 +30,10 @@ struct VocabularyMediaFiles {
 };
 
 // Packs the kind's files of the vocabulary folder (which ends in '\') in
-// name order and closes both files. A missing folder leaves them empty; a
-// file that cannot be read ends the folder, keeping the records before it.
+// name order and closes both files. A missing folder leaves them empty, as
+// does one that cannot be listed ("not open %s"); a file whose name the core
+// cannot hold is reported and passed over; a file that cannot be read ends
+// the folder, keeping the records before it.
 void PackVocabularyMediaFolder(AppState& app, std::string_view vocabularyFolder, const VocabularyMediaKind& kind,
                                VocabularyMediaFiles files);
 

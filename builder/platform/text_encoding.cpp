@@ -76,6 +76,16 @@ Replacement BadUtf8Character(const char* in, size_t left) {
     return {i, kDefaultCharacter};
 }
 
+// The bytes of a UTF-8 sequence that begins with `lead`; 0 for a byte that
+// begins none.
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
@@ -104,6 +114,37 @@ std::string Utf8ToGb18030(std::string_view utf8) {
         gbk += kEuroGbk;
         start = euro + kEuroUtf8.size();
     }
+}
+
+bool IsUtf8(std::string_view bytes) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = Utf8SequenceLength(at(i));
+        if (length == 0 || i + length > bytes.size()) return false;
+        // The second byte's range rules out overlong forms, surrogates and
+        // code points above U+10FFFF.
+        unsigned char lead = at(i);
+        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (length > 1 && (at(i + 1) < low || at(i + 1) > high)) return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((at(i + k) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool IsGbk(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0xFF) return false;
+        if (byte < 0x81) continue;
+        if (++i == bytes.size()) return false;
+        auto trail = static_cast<unsigned char>(bytes[i]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+    }
+    return true;
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16) {

@@ -24,4 +24,13 @@ std::string Utf16ToGbk(std::u16string_view utf16);
 // GB18030's four bytes for any other. Only a byte that is not UTF-8 becomes "?".
 std::string Utf8ToGb18030(std::string_view utf8);
 
+// Well-formed UTF-8: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing above U+10FFFF.
+bool IsUtf8(std::string_view bytes);
+
+// Well-formed GBK as the core reads it: a byte from 0x81 to 0xFE and a
+// trail byte (0x40 to 0x7E or 0x80 to 0xFE) make one character, any other
+// byte but 0xFF is one.
+bool IsGbk(std::string_view bytes);
+
 }  // namespace quendra

@@ -61,6 +61,35 @@ TEST(TextEncoding, CharacterGbkLacksSurvivesAsFourBytesOfAPath) {
     EXPECT_EQ(Utf8ToGb18030("a\xC3"), "a?");  // not UTF-8
 }
 
+// Host names are told apart by these: UTF-8 first, then GBK.
+TEST(TextEncoding, WellFormedUtf8AndGbk) {
+    struct Case {
+        std::string bytes;
+        bool utf8;
+        bool gbk;
+    };
+    const Case cases[] = {
+        {"plain.mp3", true, true},
+        {Utf8(u8"课文😀"), true, true},       // as bytes, GBK too: UTF-8 wins
+        {"课文", false, true},                  // BF CE CE C4
+        {"目录", true, true},                   // C4 BF C2 BC, "Ŀ¼" in UTF-8
+        {"乗\\", false, true},                 // 81 5C, then a backslash
+        {"\x80", false, true},                  // the euro sign, one byte in GBK
+        {"\xC0\x80", false, true},              // an overlong NUL
+        {"\xED\xA0\x80", false, true},          // a surrogate
+        {"\xF4\x90\x80\x80", false, true},      // above U+10FFFF
+        {"\xE4\xB8", false, true},              // cut off
+        {"\xFF", false, false},
+        {"\x81", false, false},                 // a lead byte without its trail
+        {"\x81\x7F", false, false},
+        {"\x81\x30\x81\x30", false, false},      // a GB18030 four-byte character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << GbkToUtf8(c.bytes);
+        EXPECT_EQ(IsGbk(c.bytes), c.gbk) << GbkToUtf8(c.bytes);
+    }
+}
+
 TEST(TextEncoding, LongTextConvertsWhole) {
     std::string gbk;
     for (int i = 0; i < 10000; ++i) gbk += "汉a";
