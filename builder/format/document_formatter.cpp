@@ -12,10 +12,31 @@
 #include "style_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace quendra {
 namespace {
+
+constexpr char kTagOpen = '<';
+constexpr std::string_view kMediaNameMark = "@@";
+constexpr std::string_view kFigureBlockMark = "@%";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The first bytes of everything the rules look for, taken from the marker
+// tables themselves, so that a marker added to one of them is seen.
+constexpr std::array<bool, 256> kRuleStart = [] {
+    std::array<bool, 256> starts{};
+    auto add = [&](char byte) { starts[static_cast<unsigned char>(byte)] = true; };
+    add(kTagOpen);
+    for (std::string_view marker : kStructureMarkerTable) add(marker.front());
+    for (const PairMarker& pair : kPairMarkerTable) add(pair.marker.front());
+    add(kMediaNameMark.front());
+    add(kFigureBlockMark.front());
+    add(kLineEnd.front());  // also a CR alone
+    add(' ');
+    return starts;
+}();
 
 const PairMarker* PairMarkerAt(std::string_view text, std::size_t position) {
     auto pair = std::ranges::find_if(kPairMarkerTable,
@@ -44,32 +65,44 @@ std::size_t PairRun(StepState& step, FormatterState& formatter, std::string_view
 // one is dropped.
 std::size_t MediaNameReference(StepState& step, FormatterState& formatter, std::string_view text,
                                std::size_t position) {
-    constexpr std::string_view kMark = "@@";
-    std::size_t start = position + kMark.size();
-    if (FindFrom(text, kMark, start) == std::string_view::npos) return start;
-    MarkedText name = CollectMarkedText(step, formatter, text, start, kMark, "@@号不对称 !");
+    std::size_t start = position + kMediaNameMark.size();
+    if (FindFrom(text, kMediaNameMark, start) == std::string_view::npos) return start;
+    MarkedText name = CollectMarkedText(step, formatter, text, start, kMediaNameMark, "@@号不对称 !");
     formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
     PackDocumentMedia(step, name.text);
     return name.next;
 }
 
-// The rules in their order; the first that matches at the position applies.
+// A run of ordinary text from `start`: the pending styles open before its
+// first byte.
+std::size_t AppendTextRun(FormatterState& formatter, std::string_view text, std::size_t start) {
+    std::size_t end = start + 1;
+    while (end < text.size() && !kRuleStart[static_cast<unsigned char>(text[end])]) ++end;
+    if (formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
+    formatter.AppendToParagraph(text.substr(start, end - start));
+    return end;
+}
+
+}  // namespace
+
+bool CanStartRule(char byte) { return kRuleStart[static_cast<unsigned char>(byte)]; }
+
 std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_view text, std::size_t i) {
     const char c = text[i];
-    if (c == '<') return ParseMarkupTag(step, formatter, text, i);
+    if (c == kTagOpen) return ParseMarkupTag(step, formatter, text, i);
     if (std::optional<StructureMarker> kind = StructureMarkerAt(text, i)) {
         if (!formatter.paragraph.empty()) FlushParagraph(step, formatter);
         return HandleStructureMarker(step, formatter, text, i, *kind);
     }
     if (const PairMarker* pair = PairMarkerAt(text, i)) return PairRun(step, formatter, text, i, *pair);
-    if (StartsAt(text, i, "@@")) return MediaNameReference(step, formatter, text, i);
-    if (StartsAt(text, i, "@%")) {
+    if (StartsAt(text, i, kMediaNameMark)) return MediaNameReference(step, formatter, text, i);
+    if (StartsAt(text, i, kFigureBlockMark)) {
         formatter.AppendToParagraph('\x11');
         PackedFigureBlock block = PackFigureBlock(step, formatter, text, i);
         formatter.AppendToParagraph(std::to_string(block.recordOffset) + '\x11');
         return block.next;
     }
-    if (StartsAt(text, i, "\r\n")) {
+    if (StartsAt(text, i, kLineEnd)) {
         if (!formatter.paragraph.empty()) formatter.AppendToParagraph('\r');
         ++formatter.lineNo;
         return i + 2;
@@ -84,7 +117,11 @@ std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_vie
     return i + 1;
 }
 
-}  // namespace
+void ScanDocumentText(StepState& step, FormatterState& formatter, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        i = CanStartRule(text[i]) ? FormatAt(step, formatter, text, i) : AppendTextRun(formatter, text, i);
+    }
+}
 
 void FormatDocument(StepState& step, FormatterState& formatter, std::string_view documentName) {
     std::string name(HasExtension(documentName, ".doc") ? WithoutExtension(documentName) : documentName);
@@ -101,7 +138,7 @@ void FormatDocument(StepState& step, FormatterState& formatter, std::string_view
 
     std::string_view text = file->view();
     text = text.substr(0, text.find('\0'));  // the text ends at its first NUL
-    for (std::size_t i = 0; i < text.size();) i = FormatAt(step, formatter, text, i);
+    ScanDocumentText(step, formatter, text);
 
     if (!formatter.paragraph.empty()) FlushParagraph(step, formatter);
     EndQuestionGroup(step, formatter);

@@ -8,6 +8,7 @@
 #include "step_state.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace quendra {
@@ -34,5 +35,19 @@ inline constexpr std::array<PairMarker, 4> kPairMarkerTable{{
 // paper's score and time. A menu line the document leaves open stays open
 // for the walk's next writer; library lines are settled.
 void FormatDocument(StepState& step, FormatterState& formatter, std::string_view documentName);
+
+// The scan of a document's text once it is reset: at each position the
+// first rule that matches applies (FormatAt). A byte at which no rule but
+// ordinary text can start is ordinary text whatever follows it, so a run
+// of such bytes goes into the paragraph at once.
+void ScanDocumentText(StepState& step, FormatterState& formatter, std::string_view text);
+
+// Whether a rule other than ordinary text can start at `byte`: the first
+// byte of a tag, a keyword marker, a pair marker, "@@", "@%", CR or blank.
+bool CanStartRule(char byte);
+
+// The scan's rules at one position, in their order: applies the first that
+// matches and returns where the scan goes on.
+std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position);
 
 }  // namespace quendra

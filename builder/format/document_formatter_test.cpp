@@ -262,6 +262,10 @@ std::vector<Case> Cases() {
          "1\t<u>下划线</u>和<udot>着重</udot>x<sup>2</sup>y<sub>1</sub>\r<sup>上\r标</sup>\r<u>不成对\r\n", "", "",
          {"第4行¤¤没有成对出现 !"}},
 
+        {"LineFeedsRightAfterACrGoWhenTheParagraphEnds", Heading::kClosed,
+         "##行##\r\n甲\n乙◥◥\r\n\n上◥◥\r\n\n丙\r\n", {},
+         "1\t第一章\t0\t\r\n2\t行\t@\t0\r\n", "1\t甲\n乙<sup>\r上</sup>\r丙\r\n", "", "", {}},
+
         {"MediaNamesBrokenByALineEnd", Heading::kClosed,
          "##图##\r\n看@@pic.gif\r\n@@图@@丢\r\n",
          {{"pic.gif", "GIF89a"}},

@@ -21,9 +21,9 @@ struct MarkerForm {
 };
 
 constexpr std::array<MarkerForm, 3> kMarkerForms{{
-    {"$$", "$$号不对称 !"},
-    {"##", "##号不对称 !"},
-    {"&%", "%号不对称 !"},
+    {kStructureMarkerTable[0], "$$号不对称 !"},
+    {kStructureMarkerTable[1], "##号不对称 !"},
+    {kStructureMarkerTable[2], "%号不对称 !"},
 }};
 
 // The exam paper's score or time came when no heading awaits them: they are

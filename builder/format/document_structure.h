@@ -8,6 +8,7 @@
 #include "formatter_state.h"
 #include "step_state.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,9 @@
 namespace quendra {
 
 enum class StructureMarker : std::uint8_t { kSection = 1, kQuestion = 2, kPaper = 3 };
+
+// The marker that opens and closes a keyword, by kind.
+inline constexpr std::array<std::string_view, 3> kStructureMarkerTable{"$$", "##", "&%"};
 
 // The marker that opens a keyword at `position`: "$$", "##" or "&%".
 std::optional<StructureMarker> StructureMarkerAt(std::string_view text, std::size_t position);

@@ -9,7 +9,12 @@
 namespace quendra {
 
 inline bool StartsAt(std::string_view text, std::size_t position, std::string_view marker) {
-    return position <= text.size() && text.substr(position).starts_with(marker);
+    if (position > text.size() || text.size() - position < marker.size()) return false;
+    // Markers are a few bytes long, and most tests fail at the first.
+    for (std::size_t k = 0; k < marker.size(); ++k) {
+        if (text[position + k] != marker[k]) return false;
+    }
+    return true;
 }
 
 // Where `marker` next stands at or after `from`, or npos.

@@ -132,10 +132,17 @@ std::string EndParagraph(FormatterState& formatter) {
     std::string& paragraph = formatter.paragraph;
     paragraph.erase(paragraph.find_last_not_of("\r ") + 1);
     if (formatter.style.tagState == TagState::kWritten) CloseStyleTags(formatter);
+    // The LF bytes right after a CR go; a paragraph is copied a stretch at a time.
     std::string text;
-    for (char c : paragraph) {
-        if (c == '\n' && !text.empty() && text.back() == '\r') continue;
-        text += c;
+    text.reserve(paragraph.size());
+    for (std::size_t from = 0; from < paragraph.size();) {
+        std::size_t cr = paragraph.find('\r', from);
+        if (cr == std::string::npos) {
+            text.append(paragraph, from);
+            break;
+        }
+        text.append(paragraph, from, cr + 1 - from);
+        from = std::min(paragraph.find_first_not_of('\n', cr + 1), paragraph.size());
     }
     paragraph.clear();
     return text;
