@@ -8,7 +8,11 @@
 // Environment, for longer runs and for running one book again:
 //   QUENDRA_PROPERTY_SEED      seed of the first book (the next ones count up)
 //   QUENDRA_PROPERTY_BOOKS     number of books, shared among the shards
-//   QUENDRA_PROPERTY_FEATURES  comma-separated book features to make ("all")
+//   QUENDRA_PROPERTY_FEATURES  comma-separated book features to make ("all");
+//                              the books of even seeds make only those of
+//                              them that must be built whole, so that half
+//                              the books check the road on books that must
+//                              succeed
 //   QUENDRA_PROPERTY_SIZE      how big a book grows (1 is small)
 //   QUENDRA_PROPERTY_KEEP      set: keep every book, not only the failing ones
 // A failing book's working folder is kept below property-failures in the
@@ -86,6 +90,24 @@ int RunQuendra(const fs::path& folder, const std::vector<std::string>& args, con
     return WEXITSTATUS(status);
 }
 
+// The book of an even seed keeps to the inputs that must be built whole.
+BookFeatures FeaturesOfBook(BookFeatures features, std::uint64_t seed) {
+    if (seed % 2 != 0) return features;
+    for (unsigned f = 0; f < static_cast<unsigned>(BookFeature::kCount); ++f) {
+        if (testing::MayBeRefused(static_cast<BookFeature>(f))) features.on.reset(f);
+    }
+    return features;
+}
+
+// The names of the features switched on, as QUENDRA_PROPERTY_FEATURES takes them.
+std::string SwitchedOn(const BookFeatures& features) {
+    std::string list;
+    for (unsigned f = 0; f < static_cast<unsigned>(BookFeature::kCount); ++f) {
+        if (features.on.test(f)) list += (list.empty() ? "" : ",") + std::string(testing::BookFeatureName(static_cast<BookFeature>(f)));
+    }
+    return list;
+}
+
 std::string FeatureList(const std::vector<BookFeature>& features) {
     std::string list;
     for (BookFeature feature : features) list += (list.empty() ? "" : ",") + std::string(testing::BookFeatureName(feature));
@@ -118,7 +140,8 @@ TEST_P(BookProperty, EveryBookIsBuiltWholeOrRefusedWithAReason) {
         std::uint64_t seed = settings.seed + static_cast<std::uint64_t>(n);
         fs::path folder = scratch.path() / ("seed-" + std::to_string(seed));
         fs::create_directories(folder);
-        GeneratedBook book = testing::WriteGeneratedBook(seed, *features, settings.size, folder, HFM_BAT_PATH);
+        BookFeatures bookFeatures = FeaturesOfBook(*features, seed);
+        GeneratedBook book = testing::WriteGeneratedBook(seed, bookFeatures, settings.size, folder, HFM_BAT_PATH);
         std::vector<std::string> args{"--sheet", book.sheetArgument};
         if (!book.coverArgument.empty()) args.insert(args.end(), {"--cover", book.coverArgument});
         args.emplace_back("all");
@@ -142,7 +165,7 @@ TEST_P(BookProperty, EveryBookIsBuiltWholeOrRefusedWithAReason) {
         std::ostringstream message;
         message << "book of seed " << seed << " (features used: " << FeatureList(book.featuresUsed) << "), exit "
                 << status << ", kept in " << keep.string() << "\n  build it again: QUENDRA_PROPERTY_SEED=" << seed
-                << " QUENDRA_PROPERTY_BOOKS=1 QUENDRA_PROPERTY_FEATURES=" << settings.features
+                << " QUENDRA_PROPERTY_BOOKS=1 QUENDRA_PROPERTY_FEATURES=" << SwitchedOn(bookFeatures)
                 << " QUENDRA_PROPERTY_SIZE=" << settings.size << " " << ::testing::internal::GetArgvs()[0]
                 << " --gtest_filter='*/0'\n";
         for (std::size_t k = 0; k < faults.size() && k < 12; ++k) message << "  " << faults[k] << "\n";
