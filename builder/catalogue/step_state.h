@@ -31,7 +31,7 @@ struct StepState {
     bool libraryLineOpen = false;   // a library line is begun and not yet ended
     std::int32_t questionNo = 0;    // line of the next question in "Ti.txt"
     std::int32_t headingLevel = 0;  // 1 after a column-E heading, 2 after column F
-    std::int32_t entryLevel = 0;    // level of the next whole menu line
+    std::int32_t entryLevel = 1;    // level of the next whole menu line; the top one before any heading
     bool menuLineOpen = false;
     bool lessonOpen = false;        // the section's lesson-audio library line is begun
 

@@ -260,6 +260,18 @@ TEST(FormatText, ExamTopicsCompleteTheOpenHeadingFromTheDocument) {
                                       paper + "2行的试卷总分和时间没有可写入的试卷标题 !", "OK"}));
 }
 
+// Before the first heading nothing has set the level of the next line: the
+// menu's top level, as the device reads one digit from 1.
+TEST(FormatText, DocumentsBeforeTheFirstHeadingStandAtTheTopLevel) {
+    Book book;
+    book.Add("Orvande文档/试卷.txt", "##前言##\r\n文字\r\n");
+    book.Add("Orvande文档/混排文.txt", "##附录##\r\n字\r\n");
+    book.Catalogue({Row({{kH, "试卷"}, {kO, "考题"}}), Row({{kH, "混排文"}, {kO, "混排"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectOutputs(book, {.menu = "1\t前言\t@\t0\r\n1\t附录\t@\t1\r\n", .library = "1\t文字\r\n1\t字\r\n"});
+}
+
 TEST(FormatText, OtherTopicsPlaceTheDocumentOrRefuseIt) {
     Book book;
     book.Add("Orvande文档/名师文.txt", "$$Orvande$$名师标题$$\r\n##要点##名师内容\r\n");
