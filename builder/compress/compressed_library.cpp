@@ -115,6 +115,12 @@ private:
 }  // namespace
 
 bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type) {
+    // What an earlier run compressed must not stand for this book's library
+    // when this one stops before creating its own.
+    for (std::string_view name : {files.compressed, files.index, files.addresses}) {
+        std::error_code ignored;
+        std::filesystem::remove(HostPath(AllFilePath(app.workDir, name)), ignored);
+    }
     std::vector<EncoderEntry> singleByte = LoadEncoderTable(app, "hfmbyte.txt");
     std::vector<EncoderEntry> doubleByte = LoadEncoderTable(app, "hfmword.txt");
     HuffmanCodes codes(singleByte, doubleByte);

@@ -22,8 +22,9 @@ struct LibraryFiles {
     std::string_view addresses;
 };
 
-// Encodes with the tables "hfmbyte.txt" and "hfmword.txt" (one that cannot
-// be read has no codes). A line that cannot be encoded keeps its record,
+// Removes the three outputs of an earlier run first, then encodes with the
+// tables "hfmbyte.txt" and "hfmword.txt" (one that cannot be read has no
+// codes). A line that cannot be encoded keeps its record,
 // with the count 0, and is reported as left out, naming the file and the
 // line. A record of the main library from 16 MiB on, which its index
 // cannot hold, ends it: it is reported as left out, the index is removed

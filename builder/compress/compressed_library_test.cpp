@@ -106,13 +106,18 @@ TEST_F(CompressLibraryTest, MainLibraryRecordsFollowTheKinds) {
     EXPECT_EQ(ui.Failures(), 1);
 }
 
+// Without them nothing is written, and an earlier book's library is gone,
+// so that the merge cannot take it.
 TEST_F(CompressLibraryTest, MainLibraryNeedsTheQuestionAddresses) {
     WriteEncoderTables();
     WriteFile(folder.AllFile("main.txt"), "1\t" + kMarkedLine + "\r\n");
+    for (const char* earlier : {"main.zip", "main.ind", "main.addr"}) WriteFile(folder.AllFile(earlier), "earlier");
 
     EXPECT_EQ(OnCompressMain(app), StepOutcome::kCompleted);
 
-    EXPECT_FALSE(std::filesystem::exists(folder.AllFile("main.zip")));
+    for (const char* earlier : {"main.zip", "main.ind", "main.addr"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder.AllFile(earlier))) << earlier;
+    }
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + folder.path().string() + "/all/Ti.addr", "OK"}));
 }
 
