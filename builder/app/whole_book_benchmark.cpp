@@ -36,7 +36,7 @@ using quendra::benchmarks::Median;
 using quendra::benchmarks::MediaFile;
 using quendra::benchmarks::Timing;
 
-constexpr int kRounds = 4;  // after one that warms up and is not counted
+constexpr int kRounds = 6;  // after one that warms up and is not counted
 
 // The sample book's largest media, replaced by big generated files.
 std::vector<MediaFile> BigMedia(const fs::path& book) {
