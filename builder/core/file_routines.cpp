@@ -1,9 +1,13 @@
 #include "file_routines.h"
 
+#include "block_source.h"
 #include "gbk_path.h"
 #include "host_path.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -66,12 +70,66 @@ std::size_t InputFile::Read(std::span<char> block) {
     std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - read_));
     std::size_t got = failed_ ? 0 : std::fread(block.data(), 1, count, file_.get());
     if (got < count) {
-        if (!failed_) ui_->ReportFileFailure("not open " + DisplayPath(path_));
-        failed_ = true;
+        Fail();
         std::memset(block.data() + got, 0, count - got);
     }
     read_ += count;
     return count;
+}
+
+void InputFile::SkipCopied(std::uint64_t count) {
+    read_ += count;
+    if (fseeko(file_.get(), static_cast<off_t>(read_), SEEK_SET) != 0) Fail();
+}
+
+void InputFile::Fail() {
+    if (!failed_) ui_->ReportFileFailure("not open " + DisplayPath(path_));
+    failed_ = true;
+}
+
+namespace {
+
+// Bytes handed to the kernel in one call; it moves at most about 2 GiB.
+constexpr std::uint64_t kKernelCopyChunk = std::uint64_t{1} << 30;
+
+// Copies up to `count` bytes between the descriptors at the offsets given,
+// leaving both descriptors' own offsets alone, and returns how many it
+// copied. It stops at the first refusal (another file system, a file that
+// is not a regular file, a kernel without the call), at any error and at
+// an early end; the caller goes on through memory, whose reads and writes
+// then report what failed, naming the right file.
+std::uint64_t CopyByKernel(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t count) {
+    auto in = static_cast<off_t>(fromOffset);
+    auto out = static_cast<off_t>(toOffset);
+    std::uint64_t copied = 0;
+    while (copied < count) {
+        ssize_t moved = copy_file_range(from, &in, to, &out, std::min(count - copied, kKernelCopyChunk), 0);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) break;
+        copied += static_cast<std::uint64_t>(moved);
+    }
+    return copied;
+}
+
+}  // namespace
+
+bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method) {
+    if (method == CopyMethod::kKernelWhereItCan && !file.failed_ && !out.failed_) {
+        std::uint64_t copied = 0;
+        // What the stream holds goes out first, as the kernel writes after it.
+        if (std::fflush(out.file_.get()) != 0) {
+            out.failed_ = true;
+        } else {
+            copied = CopyByKernel(fileno(file.file_.get()), file.read_, fileno(out.file_.get()), out.position_,
+                                  file.size_ - file.read_);
+        }
+        file.SkipCopied(copied);
+        out.Seek(out.position_ + copied);
+    }
+    std::uint64_t rest = file.size_ - file.read_;
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMediaBlockSize)));
+    while (std::size_t count = file.Read(block)) out.Write(block.data(), count);
+    return !file.failed_;
 }
 
 std::string AllFilePath(std::string_view workDir, std::string_view name) {

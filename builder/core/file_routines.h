@@ -40,6 +40,12 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// How CopyRest (below) moves the bytes: by the kernel where it can, else
+// through a block in memory; the second is there to compare the two.
+enum class CopyMethod { kKernelWhereItCan, kThroughMemory };
+
+class InputFile;
+
 // A file open for writing only. A failed write is reported once, as
 // "not write %s" with the file's path, when the file is closed: by Close()
 // or, at the latest, when the object goes out of scope.
@@ -60,6 +66,8 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    friend bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method);
+
     UserInterface* ui_;
     std::string path_;  // GBK, '\'
     std::unique_ptr<std::FILE, FileCloser> file_;
@@ -84,6 +92,11 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    friend bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method);
+    // Counts bytes that were copied past the stream as read.
+    void SkipCopied(std::uint64_t count);
+    void Fail();
+
     UserInterface* ui_;
     std::string path_;  // GBK, '\'
     std::unique_ptr<std::FILE, FileCloser> file_;
@@ -91,6 +104,15 @@ private:
     std::uint64_t read_ = 0;
     bool failed_ = false;
 };
+
+// Hands what is left of `file` to `out` at its position, all of it when
+// nothing has been read yet. The kernel copies without the bytes passing
+// through memory (on file systems that share extents it copies nothing at
+// all); where it refuses, fails or finds the file ended early, the rest is
+// read and written a block at a time, so that every failure is reported as
+// the two files report it. False, after "not open %s", when the file cannot
+// be read whole; a failed write shows when `out` closes.
+bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method = CopyMethod::kKernelWhereItCan);
 
 // Shows " the path is too long! %s" and returns true for a path over
 // kMaxPathBytes.

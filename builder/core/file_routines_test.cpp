@@ -161,5 +161,74 @@ TEST_F(FileRoutines, FileThatEndsEarlyIsReportedOnceAndReadsAsNulToItsSize) {
     EXPECT_EQ(ui.Failures(), 1);
 }
 
+// Both ways of copying, which must give the same bytes and the same messages.
+class CopyRestTest : public FileRoutines, public ::testing::WithParamInterface<CopyMethod> {
+protected:
+    // Bytes that differ from block to block, over more than one block.
+    static std::string Media() {
+        std::string bytes(3 * kMediaBlockSize + 17, '\0');
+        std::uint32_t seed = 7;
+        for (char& byte : bytes) byte = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+        return bytes;
+    }
+    std::optional<InputFile> OpenMedia(std::string_view bytes) {
+        WriteFile(temp.AllFile("media"), bytes);
+        return OpenInputFile(ui, AllFilePath(temp.CorePath(), "media"));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, CopyRestTest,
+                         ::testing::Values(CopyMethod::kKernelWhereItCan, CopyMethod::kThroughMemory));
+
+// As the merge does it: a gap left for a head written at the end; as the
+// package does it: a head still in the stream's buffer and a file whose
+// start was read already.
+TEST_P(CopyRestTest, CopiesTheRestAtTheOutputsPositionBetweenOtherWrites) {
+    const std::string media = Media();
+    std::optional<InputFile> file = OpenMedia(media);
+    std::optional<OutputFile> out = CreateAllFile(ui, temp.CorePath(), "copy");
+    ASSERT_TRUE(file && out);
+    std::string start(3, 'x');
+    file->Read(start);
+    out->Write("HEAD");
+    out->Seek(10);
+    out->Write("AB");
+
+    EXPECT_TRUE(CopyRest(*file, *out, GetParam()));
+    EXPECT_EQ(out->Position(), 12 + media.size() - 3);
+    out->Write("TAIL");
+    out->Seek(4);
+    out->Write("--");
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(ReadFile(temp.AllFile("copy")), "HEAD--" + std::string(4, '\0') + "AB" + media.substr(3) + "TAIL");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The kernel finds the end early; what is missing is read as before.
+TEST_P(CopyRestTest, FileCutShortAfterOpeningIsReportedAndFilledWithNul) {
+    const std::string media = Media();
+    std::optional<InputFile> file = OpenMedia(media);
+    std::optional<OutputFile> out = CreateAllFile(ui, temp.CorePath(), "copy");
+    ASSERT_TRUE(file && out);
+    std::filesystem::resize_file(temp.AllFile("media"), kMediaBlockSize + 5);
+
+    EXPECT_FALSE(CopyRest(*file, *out, GetParam()));
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(ReadFile(temp.AllFile("copy")),
+              media.substr(0, kMediaBlockSize + 5) + std::string(media.size() - kMediaBlockSize - 5, '\0'));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not open " + DisplayPath(AllFilePath(temp.CorePath(), "media"))});
+}
+
+// The kernel refuses a device; the writes that follow fail as on a full disk.
+TEST_P(CopyRestTest, FailedWriteIsReportedWhenTheOutputCloses) {
+    std::optional<InputFile> file = OpenMedia(Media());
+    std::optional<OutputFile> out = CreateFileAt(ui, "\\dev\\full");
+    ASSERT_TRUE(file && out);
+    EXPECT_TRUE(CopyRest(*file, *out, GetParam()));
+    EXPECT_FALSE(out->Close());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
+    EXPECT_EQ(ui.Failures(), 1);
+}
+
 }  // namespace
 }  // namespace quendra

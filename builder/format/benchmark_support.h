@@ -1,5 +1,6 @@
-// What the media benchmarks share: media files generated block by block, a
-// copy of them made once to compare with, and the figures every run reports.
+// What the benchmarks share: media files generated block by block, a copy
+// of them made once to compare with, the figures every run reports, and
+// marked-up lessons to fill documents with text.
 #pragma once
 
 #include "block_source.h"
@@ -53,6 +54,27 @@ inline void CopyOnce(UserInterface& ui, const std::vector<MediaFile>& media, std
         while (std::size_t count = in->Read(block)) copy->Write(block.data(), count);
     }
     copy->Close();
+}
+
+// A lesson as a marked-up document holds it: its title, `headings` free
+// headings of five lines of text with a style tag, then after "练习"
+// `questions` single-choice questions with a stem and an explanation of two
+// such lines each. GBK, CR LF.
+inline std::string MarkedUpLesson(int n, int headings, int questions) {
+    constexpr std::string_view kLine =
+        "直角三角形两直角边的平方和等于斜边的平方。"
+        "<font b=True c=#ff0000 i=False sub=False sup=False>重点</font>\r\n";
+    std::string text = "$$Orvande$$第" + std::to_string(n) + "课$$\r\n";
+    for (int heading = 0; heading < headings; ++heading) {
+        text += "##要点" + std::to_string(heading) + "##\r\n";
+        for (int line = 0; line < 5; ++line) text += kLine;
+    }
+    if (questions > 0) text += "$$练习$$\r\n";
+    for (int question = 0; question < questions; ++question) {
+        text += "##题型##单选\r\n##题干##" + std::string(kLine) + std::string(kLine) + "##答案##A\r\n##解析##" +
+                std::string(kLine) + std::string(kLine);
+    }
+    return text;
 }
 
 inline double PeakMegabytes() {

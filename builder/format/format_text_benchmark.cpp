@@ -49,15 +49,7 @@ std::string CatalogueText() {
 }
 
 std::string Document(int n) {
-    std::string text = "$$Orvande$$第" + std::to_string(n) + "课$$\r\n";
-    for (int section = 0; section < 4; ++section) {
-        text += "##要点" + std::to_string(section) + "##\r\n";
-        for (int line = 0; line < 5; ++line) {
-            text += "直角三角形两直角边的平方和等于斜边的平方。"
-                    "<font b=True c=#ff0000 i=False sub=False sup=False>重点</font>\r\n";
-        }
-    }
-    return text + "##图##见@@" + PictureName(n) + "@@\r\n";
+    return benchmarks::MarkedUpLesson(n, 4, 0) + "##图##见@@" + PictureName(n) + "@@\r\n";
 }
 
 // One working folder for the whole run, its book written once, the media a

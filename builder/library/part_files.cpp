@@ -1,17 +1,10 @@
 #include "part_files.h"
 
-#include "block_source.h"
 #include "host_path.h"
 
 #include <filesystem>
 
 namespace quendra {
-
-bool CopyRest(InputFile& file, OutputFile& out) {
-    BlockSource source(file);
-    ForEachBlock(source, [&out](std::span<char> block, std::uint64_t) { out.Write(block.data(), block.size()); });
-    return !file.Failed();
-}
 
 void RemoveFile(std::string_view path) {
     std::error_code ignored;

@@ -1,19 +1,13 @@
-// Part files of the library copied block by block, so that copying a part
-// of any size holds one block in memory, and written whole or not at all.
-// Paths are the core's (GBK, '\'); failures are reported as the file
-// routines report them.
+// Part files of the library written whole or not at all (copying a part is
+// CopyRest of the file routines). Paths are the core's (GBK, '\'); failures
+// are reported as the file routines report them.
 #pragma once
 
-#include "file_routines.h"
 #include "user_interface.h"
 
 #include <string_view>
 
 namespace quendra {
-
-// Hands what is left of the file to `out`, all of it when nothing has been
-// read yet; false, after "not open %s", when it cannot be read whole.
-bool CopyRest(InputFile& file, OutputFile& out);
 
 // Removes the file if it is there; a folder of that name stays.
 void RemoveFile(std::string_view path);
