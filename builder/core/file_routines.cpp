@@ -4,6 +4,8 @@
 #include "gbk_path.h"
 #include "host_path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,12 +22,21 @@ bool RefuseLongPath(UserInterface& ui, std::string_view path) {
     return true;
 }
 
+namespace {
+
+constexpr std::size_t kOutputBufferBytes = std::size_t{64} << 10;
+
+}  // namespace
+
 OutputFile::OutputFile(UserInterface& ui, std::string path, std::FILE* file)
-    : ui_(&ui), path_(std::move(path)), file_(file) {}
+    : ui_(&ui), path_(std::move(path)), buffer_(new char[kOutputBufferBytes]), file_(file) {
+    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kOutputBufferBytes);
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : ui_(other.ui_),
       path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
       file_(std::move(other.file_)),
       position_(other.position_),
       failed_(std::exchange(other.failed_, false)),
@@ -36,6 +47,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         Close();
         ui_ = other.ui_;
         path_ = std::move(other.path_);
+        buffer_ = std::move(other.buffer_);
         file_ = std::move(other.file_);
         position_ = other.position_;
         failed_ = std::exchange(other.failed_, false);
@@ -139,19 +151,41 @@ std::string AllFilePath(std::string_view workDir, std::string_view name) {
     return path;
 }
 
-std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path) {
-    if (RefuseLongPath(ui, path)) return std::nullopt;
-    std::string hostPath = HostPath(path);
-    std::error_code ignored;
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::filesystem::is_directory(hostPath, ignored) ? nullptr : std::fopen(hostPath.c_str(), "rb"));
-    off_t size = -1;
-    if (file && fseeko(file.get(), 0, SEEK_END) == 0) size = ftello(file.get());
-    if (!file || size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) {
-        ui.ReportFileFailure("not open " + DisplayPath(path));
+namespace {
+
+// The file as a stream and its size; nothing for a folder or a file that
+// cannot be opened or measured.
+std::optional<InputFile> OpenHostFile(UserInterface& ui, std::string_view path, const std::string& hostPath) {
+    int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0) return std::nullopt;
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
         return std::nullopt;
     }
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(descriptor, "rb"));
+    if (!file) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    // Reads go straight into the caller's block: files are read whole or in
+    // large blocks, so a stream buffer would only copy them once more.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    off_t size = status.st_size;
+    if (!S_ISREG(status.st_mode)) {  // a device or the like: measured by seeking
+        size = fseeko(file.get(), 0, SEEK_END) == 0 ? ftello(file.get()) : -1;
+        if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    }
     return InputFile(ui, std::string(path), file.release(), static_cast<std::uint64_t>(size));
+}
+
+}  // namespace
+
+std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path) {
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    std::optional<InputFile> file = OpenHostFile(ui, path, HostPath(path));
+    if (!file) ui.ReportFileFailure("not open " + DisplayPath(path));
+    return file;
 }
 
 std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path) {

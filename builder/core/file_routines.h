@@ -70,6 +70,9 @@ private:
 
     UserInterface* ui_;
     std::string path_;  // GBK, '\'
+    // The stream's buffer: the steps write a text in many small pieces, and
+    // stdio's own buffer of one page would make a system call of each page.
+    std::unique_ptr<char[]> buffer_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint64_t position_ = 0;
     bool failed_ = false;
