@@ -123,10 +123,22 @@ std::uint64_t CopyByKernel(int from, std::uint64_t fromOffset, int to, std::uint
     return copied;
 }
 
+// The kernel copies as fast as a block through memory, or shares the
+// extents at no cost, where the two offsets fall alike in the output's
+// blocks; elsewhere (the package copies from byte 32 to byte 96) it was
+// measured half again as slow.
+bool OffsetsFallAlike(int to, std::uint64_t fromOffset, std::uint64_t toOffset) {
+    struct stat status {};
+    if (::fstat(to, &status) != 0 || status.st_blksize <= 0) return false;
+    auto block = static_cast<std::uint64_t>(status.st_blksize);
+    return fromOffset % block == toOffset % block;
+}
+
 }  // namespace
 
 bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method) {
-    if (method == CopyMethod::kKernelWhereItCan && !file.failed_ && !out.failed_) {
+    if (method == CopyMethod::kKernelWhereItCan && !file.failed_ && !out.failed_ &&
+        OffsetsFallAlike(fileno(out.file_.get()), file.read_, out.position_)) {
         std::uint64_t copied = 0;
         // What the stream holds goes out first, as the kernel writes after it.
         if (std::fflush(out.file_.get()) != 0) {

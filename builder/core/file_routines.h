@@ -109,9 +109,10 @@ private:
 };
 
 // Hands what is left of `file` to `out` at its position, all of it when
-// nothing has been read yet. The kernel copies without the bytes passing
-// through memory (on file systems that share extents it copies nothing at
-// all); where it refuses, fails or finds the file ended early, the rest is
+// nothing has been read yet. Where the two positions fall alike in the
+// output's blocks, the kernel copies without the bytes passing through
+// memory (on file systems that share extents it copies nothing at all);
+// elsewhere, and where it refuses, fails or finds the file ended early, the rest is
 // read and written a block at a time, so that every failure is reported as
 // the two files report it. False, after "not open %s", when the file cannot
 // be read whole; a failed write shows when `out` closes.

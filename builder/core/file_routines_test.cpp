@@ -182,26 +182,31 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, CopyRestTest,
 
 // As the merge does it: a gap left for a head written at the end; as the
 // package does it: a head still in the stream's buffer and a file whose
-// start was read already.
+// start was read already. The positions fall alike in their blocks (the
+// kernel's way) or not.
 TEST_P(CopyRestTest, CopiesTheRestAtTheOutputsPositionBetweenOtherWrites) {
     const std::string media = Media();
-    std::optional<InputFile> file = OpenMedia(media);
-    std::optional<OutputFile> out = CreateAllFile(ui, temp.CorePath(), "copy");
-    ASSERT_TRUE(file && out);
-    std::string start(3, 'x');
-    file->Read(start);
-    out->Write("HEAD");
-    out->Seek(10);
-    out->Write("AB");
+    for (std::uint64_t gapEnd : {10u, 4096u + 3u - 2u}) {
+        std::optional<InputFile> file = OpenMedia(media);
+        std::optional<OutputFile> out = CreateAllFile(ui, temp.CorePath(), "copy");
+        ASSERT_TRUE(file && out);
+        std::string start(3, 'x');
+        file->Read(start);
+        out->Write("HEAD");
+        out->Seek(gapEnd);
+        out->Write("AB");
 
-    EXPECT_TRUE(CopyRest(*file, *out, GetParam()));
-    EXPECT_EQ(out->Position(), 12 + media.size() - 3);
-    out->Write("TAIL");
-    out->Seek(4);
-    out->Write("--");
-    EXPECT_TRUE(out->Close());
-    EXPECT_EQ(ReadFile(temp.AllFile("copy")), "HEAD--" + std::string(4, '\0') + "AB" + media.substr(3) + "TAIL");
-    EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(CopyRest(*file, *out, GetParam()));
+        EXPECT_EQ(out->Position(), gapEnd + 2 + media.size() - 3);
+        out->Write("TAIL");
+        out->Seek(4);
+        out->Write("--");
+        EXPECT_TRUE(out->Close());
+        EXPECT_EQ(ReadFile(temp.AllFile("copy")),
+                  "HEAD--" + std::string(gapEnd - 6, '\0') + "AB" + media.substr(3) + "TAIL")
+            << "gap up to " << gapEnd;
+        EXPECT_TRUE(ui.messages.empty());
+    }
 }
 
 // The kernel finds the end early; what is missing is read as before.

@@ -72,10 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace quendra;
     static FuzzBook book;
     if (size == 0) return 0;
-    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::size_t nul = input.find('\0');
-    std::vector<std::string_view> documents{input.substr(0, nul)};
-    if (nul != std::string_view::npos) documents.push_back(input.substr(nul + 1));
+    std::vector<std::string_view> documents = testing::FuzzDocuments(data, size);
 
     testing::RemoveKeyFiles(book.All());
     testing::RecordingUserInterface ui;
