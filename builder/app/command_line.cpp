@@ -137,8 +137,15 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Invocatio
 // builder does not make. Without it each step would fail file by file; one
 // line that names the folder says it once. True when the folder is there.
 bool CheckAllFolder(const std::string& workDir) {
-    std::string allFolder = HostPath(workDir + "\\all");
     std::error_code error;
+    // The steps build their paths with '\' as the separator, so a working
+    // folder whose own path holds one names another folder to them.
+    if (std::string host = std::filesystem::current_path(error).string(); host.find('\\') != std::string::npos) {
+        std::fprintf(stderr, "quendra: the path of the working folder %s holds a backslash, which the steps read as a "
+                     "folder separator; work in a folder whose path holds none\n", host.c_str());
+        return false;
+    }
+    std::string allFolder = HostPath(workDir + "\\all");
     if (std::filesystem::is_directory(allFolder, error)) return true;
     bool exists = std::filesystem::exists(std::filesystem::symlink_status(allFolder, error));
     std::fprintf(stderr, "quendra: %s %s; the steps keep their files in the folder \"all\" below the working folder\n",

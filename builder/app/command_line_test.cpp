@@ -334,11 +334,16 @@ TEST(CommandLineWithoutAll, SaysSoInOneLineNamingTheFolder) {
         const char* prepare;  // what stands in the working folder
         const char* says;
     };
-    const AllCase cases[] = {{"nothing", "does not exist"}, {"file", "is not a folder"}};
+    const AllCase cases[] = {{"nothing", "/all does not exist"},
+                             {"file", "/all is not a folder"},
+                             {"backslash", " holds a backslash, which the steps read as a folder separator"}};
     for (const AllCase& c : cases) {
-        TempFolder folder;
-        if (std::string_view(c.prepare) == "file") WriteFile(folder.path() / "all", "");
-        CurrentFolder current(folder.path());
+        TempFolder top;
+        bool backslash = std::string_view(c.prepare) == "backslash";
+        std::filesystem::path folder = backslash ? top.path() / "a\\b" : top.path();
+        std::filesystem::create_directories(folder / (backslash ? "all" : "."));
+        if (std::string_view(c.prepare) == "file") WriteFile(folder / "all", "");
+        CurrentFolder current(folder);
         RecordingUserInterface ui;
         ::testing::internal::CaptureStderr();
         int status = RunCommandLine({"docs"}, ui);
@@ -346,8 +351,7 @@ TEST(CommandLineWithoutAll, SaysSoInOneLineNamingTheFolder) {
         EXPECT_EQ(status, kExitEndedEarly) << c.prepare;
         EXPECT_TRUE(ui.messages.empty()) << "no step runs";
         EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
-        EXPECT_NE(said.find((std::filesystem::current_path() / "all").string() + " " + c.says), std::string::npos)
-            << said;
+        EXPECT_NE(said.find(std::filesystem::current_path().string() + c.says), std::string::npos) << said;
     }
 }
 
