@@ -6,6 +6,7 @@
 #include "knowledge_folder.h"
 #include "lab_cell.h"
 #include "menu_lines.h"
+#include "question_lines.h"
 #include "text_fields.h"
 #include "topic_documents.h"
 #include "vocabulary_entry.h"
@@ -179,6 +180,8 @@ WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText) {
         if (outcome == RowOutcome::kEndStep) end = WalkEnd::kStepEnds;
         break;
     }
+    // A question that waited for its stem into the next documents gets none.
+    EndQuestionGroup(walk.step, walk.formatter, StemlessQuestion::kLeftOut);
     // "Menu.txt" ends with a whole line: a heading nothing followed is a branch.
     CloseMenuLine(walk.step);
     return end;

@@ -260,6 +260,20 @@ TEST(FormatText, ExamTopicsCompleteTheOpenHeadingFromTheDocument) {
                                       paper + "2行的试卷总分和时间没有可写入的试卷标题 !", "OK"}));
 }
 
+// A question waits for its stem into the next documents; when the rows end
+// without one, it is left out, and the build says so.
+TEST(FormatText, QuestionStillWithoutItsStemWhenTheRowsEndIsReportedAsLeftOut) {
+    Book book;
+    book.Add("Orvande文档/真题.txt", "##题型##\r\n单选\r\n##答案##\r\nA\r\n");
+    book.Catalogue({Row({{kE, "中考真题"}, {kH, "真题"}, {kO, "中高考"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectOutputs(book, {.menu = "1\t中考真题\tp\t0\r\n", .library = "3\r\n"});
+    const std::string document = "\"<wd>/book/Orvande文档/真题.txt\" 文件中第5行中的前一个题少了题干 !";
+    EXPECT_EQ(book.Shown(), (Messages{document, document, "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
 // Before the first heading nothing has set the level of the next line: the
 // menu's top level, as the device reads one digit from 1.
 TEST(FormatText, DocumentsBeforeTheFirstHeadingStandAtTheTopLevel) {
