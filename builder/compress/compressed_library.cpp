@@ -8,7 +8,6 @@
 #include "text_fields.h"
 #include "zip_record.h"
 
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -118,8 +117,7 @@ bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type)
     // What an earlier run compressed must not stand for this book's library
     // when this one stops before creating its own.
     for (std::string_view name : {files.compressed, files.index, files.addresses}) {
-        std::error_code ignored;
-        std::filesystem::remove(HostPath(AllFilePath(app.workDir, name)), ignored);
+        RemoveFile(AllFilePath(app.workDir, name));
     }
     std::vector<EncoderEntry> singleByte = LoadEncoderTable(app, "hfmbyte.txt");
     std::vector<EncoderEntry> doubleByte = LoadEncoderTable(app, "hfmword.txt");
@@ -139,8 +137,7 @@ bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type)
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (compressor.Compress(lines[k], k)) continue;
         output->index.Close();
-        std::error_code ignored;
-        std::filesystem::remove(HostPath(AllFilePath(app.workDir, files.index)), ignored);
+        RemoveFile(AllFilePath(app.workDir, files.index));
         return false;
     }
     return true;

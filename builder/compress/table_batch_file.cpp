@@ -44,9 +44,7 @@ bool RemoveCodeTables(AppState& app) {
     for (const StreamTables& tables : {kSingleByteTables, kDoubleByteTables}) {
         for (std::string_view table : {tables.textTable, tables.binTable}) {
             std::string path = AllFilePath(app.workDir, table);
-            std::error_code error;
-            fs::remove(HostPath(path), error);
-            if (error) {
+            if (!RemoveFile(path)) {
                 app.ui.ReportFileFailure("not create " + DisplayPath(path));
                 return false;
             }

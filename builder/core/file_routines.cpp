@@ -150,10 +150,26 @@ bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method) {
         file.SkipCopied(copied);
         out.Seek(out.position_ + copied);
     }
-    std::uint64_t rest = file.size_ - file.read_;
-    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMediaBlockSize)));
-    while (std::size_t count = file.Read(block)) out.Write(block.data(), count);
+    BlockSource rest(file);
+    ForEachBlock(rest, [&out](std::span<char> block, std::uint64_t) { out.Write(block.data(), block.size()); });
     return !file.failed_;
+}
+
+bool RemoveFile(std::string_view path) {
+    std::error_code error;
+    std::string hostPath = HostPath(path);
+    if (std::filesystem::is_directory(hostPath, error)) return false;
+    std::filesystem::remove(hostPath, error);
+    return !error;
+}
+
+bool ReplaceFile(UserInterface& ui, std::string_view written, std::string_view path) {
+    std::error_code error;
+    std::filesystem::rename(HostPath(written), HostPath(path), error);
+    if (!error) return true;
+    RemoveFile(written);
+    ui.ReportFileFailure("not create " + DisplayPath(path));
+    return false;
 }
 
 std::string AllFilePath(std::string_view workDir, std::string_view name) {

@@ -118,6 +118,15 @@ private:
 // be read whole; a failed write shows when `out` closes.
 bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method = CopyMethod::kKernelWhereItCan);
 
+// Removes the file if it is there; a folder of that name stays. False when
+// something of that name is still there.
+bool RemoveFile(std::string_view path);
+
+// Gives the whole file `written` the name `path`, in place of a file of
+// that name; "not create %s" and false, with `written` removed, when it
+// cannot.
+bool ReplaceFile(UserInterface& ui, std::string_view written, std::string_view path);
+
 // Shows " the path is too long! %s" and returns true for a path over
 // kMaxPathBytes.
 bool RefuseLongPath(UserInterface& ui, std::string_view path);

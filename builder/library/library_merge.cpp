@@ -5,7 +5,6 @@
 #include "field_limits.h"
 #include "file_routines.h"
 #include "library_head.h"
-#include "part_files.h"
 #include "subjects.h"
 #include "text_fields.h"
 

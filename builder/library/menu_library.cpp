@@ -4,7 +4,6 @@
 #include "host_path.h"
 #include "little_endian.h"
 #include "menu_tables.h"
-#include "part_files.h"
 
 namespace quendra {
 namespace {

@@ -7,7 +7,6 @@
 #include "host_path.h"
 #include "library_head.h"
 #include "little_endian.h"
-#include "part_files.h"
 #include "source_date.h"
 #include "subjects.h"
 
