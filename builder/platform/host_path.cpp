@@ -23,11 +23,10 @@ NameForm FormOf(std::string_view name) {
     return IsGbk(name) ? NameForm::kGbk : NameForm::kNeither;
 }
 
-// Two bytes for a GBK lead byte, else one: a GBK trail byte may be a
-// letter or 0x5C, while UTF-8 has no ASCII byte inside a character.
+// A GBK name goes by characters: a trail byte may be a letter or 0x5C,
+// while UTF-8 has no ASCII byte inside a character.
 std::size_t CharacterLength(std::string_view name, std::size_t i, NameForm form) {
-    auto byte = static_cast<unsigned char>(name[i]);
-    return form == NameForm::kGbk && byte >= 0x81 && byte <= 0xFE ? 2 : 1;
+    return form == NameForm::kGbk ? GbkCharacterLength(name, i) : 1;
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }

@@ -135,14 +135,23 @@ bool IsUtf8(std::string_view bytes) {
     return true;
 }
 
+std::size_t GbkCharacterLength(std::string_view text, std::size_t i) {
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    auto isLead = [](unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; };
+    auto isDigit = [](unsigned char byte) { return byte >= '0' && byte <= '9'; };
+    if (!isLead(at(i))) return 1;
+    if (i + 1 < text.size() && at(i + 1) >= 0x40 && at(i + 1) <= 0xFE) return 2;
+    if (i + 3 < text.size() && isDigit(at(i + 1)) && isLead(at(i + 2)) && isDigit(at(i + 3))) return 4;
+    return 1;
+}
+
 bool IsGbk(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = GbkCharacterLength(bytes, i);
         auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == 0xFF) return false;
-        if (byte < 0x81) continue;
-        if (++i == bytes.size()) return false;
-        auto trail = static_cast<unsigned char>(bytes[i]);
-        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+        bool wellFormed = length == 1 ? byte < 0x81 : length == 2 && bytes[i + 1] != '\x7F';
+        if (!wellFormed) return false;
+        i += length;
     }
     return true;
 }

@@ -28,6 +28,12 @@ std::string Utf8ToGb18030(std::string_view utf8);
 // form, no surrogate, nothing above U+10FFFF.
 bool IsUtf8(std::string_view bytes);
 
+// How many bytes the character at `i` of a core text takes: two for a
+// lead byte (0x81 to 0xFE) and a trail byte (0x40 to 0xFE; a trail byte may
+// be 0x5C, '\'), four for GB18030's lead, digit, lead, digit, else one (a
+// lead byte that nothing completes stands alone).
+std::size_t GbkCharacterLength(std::string_view text, std::size_t i);
+
 // Well-formed GBK as the core reads it: a byte from 0x81 to 0xFE and a
 // trail byte (0x40 to 0x7E or 0x80 to 0xFE) make one character, any other
 // byte but 0xFF is one.
