@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix, checks where each file went and
 # runs the installed programs from there. Run with -DBUILD_DIR, -DPREFIX and
-# the GNUInstallDirs folders -DBINDIR, -DLIBDIR, -DINCLUDEDIR, -DDATADIR, and
-# -DREADELF.
+# the GNUInstallDirs folders -DBINDIR, -DLIBDIR, -DINCLUDEDIR, -DDATADIR,
+# -DREADELF and the project's -DVERSION.
 file(REMOVE_RECURSE ${PREFIX})
 
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -11,7 +11,7 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(file IN ITEMS ${BINDIR}/quendra ${BINDIR}/pembra ${LIBDIR}/libtarvix.so ${INCLUDEDIR}/tarvix.h
-                      ${DATADIR}/quendra/hfm.bat)
+                      ${DATADIR}/quendra/hfm.bat ${DATADIR}/quendra/配置.txt)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${PREFIX}/${file}")
   endif()
@@ -31,7 +31,9 @@ function(expect_run program expected_status expected_text)
 endfunction()
 
 expect_run(quendra 0 "usage: quendra" --help)
+expect_run(quendra 0 "quendra ${VERSION}\n" --version)
 expect_run(pembra 1 "USAGE inputfile hfmtextfile hfmbinfile")
+expect_run(pembra 0 "pembra ${VERSION}\n" --version)
 
 # The installed builder's run path leads from its own folder to the
 # installed library, and nowhere into the build tree.

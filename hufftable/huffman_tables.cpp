@@ -20,7 +20,7 @@ void AppendTextRow(std::string& table, int value, const SymbolEntry& entry) {
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size, std::ostream& out) {
     std::FILE* file = std::fopen(path.c_str(), "wb+");
     if (file == nullptr) {
-        out << "file not exit:";
+        out << "file not exit: " << path << " \n";
         return false;
     }
     const bool written = std::fwrite(bytes, 1, size, file) == size;

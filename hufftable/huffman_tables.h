@@ -22,8 +22,8 @@ std::vector<std::uint8_t> FormatBinTable(const SymbolTable& entries, const Lengt
                                          int greatestLength);
 
 // Each creates (or empties) its file and writes the table. A file that cannot
-// be created gives "file not exit:" on `out`, a failed write "cannot write";
-// the result tells whether the table was written whole.
+// be created gives "file not exit:" with its path on `out`, a failed write
+// "cannot write"; the result tells whether the table was written whole.
 bool WriteTextTable(const std::string& path, const SymbolTable& entries, int greatestLength,
                     std::ostream& out);
 bool WriteBinTable(const std::string& path, const SymbolTable& entries, const LengthStats& stats,

@@ -213,6 +213,31 @@ TEST_F(PembraRun, WrongArgumentCountShowsUsage) {
     EXPECT_FALSE(fs::exists(At("extra")));
 }
 
+// --help and --version print their text alone; any other option is a wrong
+// argument; after "--" a path may begin with '-'.
+TEST_F(PembraRun, OptionsAsDebiansProgramsTakeThem) {
+    const RunResult help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("usage: pembra inputfile hfmtextfile hfmbinfile\n")) << help.output;
+    EXPECT_NE(help.output.find("\nExit status: 0 when"), std::string::npos) << help.output;
+    for (const std::vector<std::string>& version : {std::vector<std::string>{"--version"}, {"a", "--version", "b"}}) {
+        const RunResult result = Run(version);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, "pembra " QUENDRA_VERSION "\n");
+    }
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--bogus", "a", "b", "c"}, {"-x", "a", "b", "c"}, {"--help=1"}}) {
+        const RunResult result = Run(wrong);
+        EXPECT_EQ(result.status, 1) << wrong[0];
+        EXPECT_EQ(result.output, kUsage) << wrong[0];
+    }
+
+    WriteFile(At("-input"), "aabbc");
+    const RunResult dashed = Run({"--", "-input", "-text.cod", "-table.bin"});
+    EXPECT_EQ(dashed.status, 0) << dashed.output;
+    EXPECT_EQ(ReadFile(At("-text.cod")), "98\t2\t1\r\n97\t2\t00\r\n99\t1\t01\r\n");
+}
+
 TEST_F(PembraRun, MissingInputIsRefused) {
     const std::string input = At("missing.txt");
     const RunResult result = Run({input, At("text.cod"), At("table.bin")});
@@ -290,7 +315,6 @@ struct UncreatableCase {
     const char* name;
     bool textCreatable;
     bool binCreatable;
-    const char* messages;  // between the length message and "complete!!\n"
 };
 
 void PrintTo(const UncreatableCase& c, std::ostream* os) { *os << c.name; }
@@ -304,8 +328,11 @@ TEST_P(UncreatableTable, IsReportedAndTheOtherStillWritten) {
     const std::string bin = c.binCreatable ? At("table.bin").string() : At("no-folder/table.bin").string();
     const RunResult result = Run({At("input.bin"), text, bin});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output,
-              std::string("working...\nthe max length of hfm code is 2 !\n") + c.messages + "complete!!\n");
+    std::string messages;
+    for (const std::string& table : {text, bin}) {
+        if (!fs::exists(table)) messages += "file not exit: " + table + " \n";
+    }
+    EXPECT_EQ(result.output, "working...\nthe max length of hfm code is 2 !\n" + messages + "complete!!\n");
     if (c.textCreatable) {
         EXPECT_EQ(ReadFile(text), "98\t2\t1\r\n97\t2\t00\r\n99\t1\t01\r\n");
     }
@@ -315,9 +342,8 @@ TEST_P(UncreatableTable, IsReportedAndTheOtherStillWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UncreatableTable,
-                         ::testing::Values(UncreatableCase{"Text", false, true, "file not exit:"},
-                                           UncreatableCase{"Bin", true, false, "file not exit:"},
-                                           UncreatableCase{"Both", false, false, "file not exit:file not exit:"}),
+                         ::testing::Values(UncreatableCase{"Text", false, true}, UncreatableCase{"Bin", true, false},
+                                           UncreatableCase{"Both", false, false}),
                          [](const ::testing::TestParamInfo<UncreatableCase>& tested) {
                              return std::string(tested.param.name);
                          });

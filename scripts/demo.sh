@@ -5,8 +5,10 @@
 # demo-run/ to run it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build >/dev/null
+# Only what the three programs need: no tests, no benchmarks (scripts/test.sh
+# installs their toolchain and builds them).
+scripts/install-deps.sh cmake g++ make pkg-config nettle-dev qt6-base-dev
+cmake -S . -B build -DBUILD_TESTING=OFF -DQUENDRA_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target quendra pembra tarvix
 quendra=$PWD/build/builder/app/quendra
 

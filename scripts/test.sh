@@ -15,7 +15,8 @@ run_tests() {  # build folder, extra cmake options...
   ctest --test-dir "$folder" --output-on-failure -j"$jobs"
 }
 
-run_tests build
+# The demo's build of the programs alone (scripts/demo.sh) may share "build".
+run_tests build -DBUILD_TESTING=ON -DQUENDRA_BENCHMARKS=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_tests build-sanitize -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 # A short run of every fuzz target (clang builds them; skipped without it).

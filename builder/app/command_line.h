@@ -1,6 +1,7 @@
 // Running steps without a window, or opening the dialog without a step:
 //   quendra [--sheet PATH] [--cover PATH] [--aid NAME] [--stage NAME]
 //           [--package PATH] [--entry-offset N] STEP...
+//   quendra --help | --version
 #pragma once
 
 #include "user_interface.h"
@@ -29,5 +30,8 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, cons
 
 // The usage text with every step the builder knows (UTF-8).
 std::string UsageText();
+
+// "quendra VERSION" and a line end.
+std::string VersionText();
 
 }  // namespace quendra

@@ -66,6 +66,7 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--help", "all"}, kExitCompleted},
         {{"docs", "-h"}, kExitCompleted},
         {{"--sheet", "x.xls", "all", "--help", "--bogus"}, kExitCompleted},
+        {{"--sheet=x.xls", "--", "--help"}, kExitUsage},  // after "--" only steps
     };
     for (const Case& c : cases) {
         RecordingUserInterface ui;
@@ -78,6 +79,41 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
     }
 }
 
+// Each usage error says what was wrong, in one line before the hint.
+TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
+    struct Said {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Said cases[] = {
+        {{"docs", "--sheet"}, "option --sheet needs a value"},
+        {{"--help=all"}, "option --help takes no value"},
+        {{"--bogus", "docs"}, "unknown option: --bogus"},
+        {{"--bogus=1", "docs"}, "unknown option: --bogus=1"},
+        {{"-x", "docs"}, "unknown option: -x"},
+        {{"--sheet", "x.xls", "--", "-x"}, "unknown step: -x"},
+        {{"--aid=nonsense", "docs"}, "unknown value for --aid: nonsense"},
+        {{"--entry-offset=-1", "test"}, "invalid value for --entry-offset: -1"},
+    };
+    for (const Said& c : cases) {
+        RecordingUserInterface ui;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommandLine(c.args, ui), kExitUsage) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "quendra: " + c.error + "\nTry 'quendra --help' for the options and steps.\n");
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjectsAndWinsOverTheSteps) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"all", "--version"}}) {
+        RecordingUserInterface ui;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(RunCommandLine(args, ui), kExitCompleted);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "quendra " QUENDRA_VERSION "\n");
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
 TEST(CommandLine, AMissingPathIsNamedWithItsOption) {
     struct Missing {
         std::vector<std::string> args;
@@ -86,9 +122,16 @@ TEST(CommandLine, AMissingPathIsNamedWithItsOption) {
     const Missing cases[] = {
         {{"all"}, "quendra: step sheets (" + Utf8(u8"Excel转文本") + ") needs the catalogue workbook: give it with "
                   "--sheet PATH\n"},
-        {{"docs", Utf8(u8"加文件头")}, "quendra: step package (" + Utf8(u8"加文件头") + ") needs the catalogue "
+        {{"menu", Utf8(u8"加文件头")}, "quendra: step package (" + Utf8(u8"加文件头") + ") needs the catalogue "
                                        "workbook: give it with --sheet PATH\n"},
         {{"test"}, "quendra: step test needs the package: give it with --package PATH\n"},
+        // Every step that reads the workbook's folder.
+        {{"vocabulary"}, "quendra: step vocabulary (" + Utf8(u8"词汇文件处理") + ") needs the catalogue workbook: "
+                         "give it with --sheet PATH\n"},
+        {{"format"}, "quendra: step format (" + Utf8(u8"格式化文本") + ") needs the catalogue workbook: give it with "
+                     "--sheet PATH\n"},
+        {{"--cover", "c.png", "docs"}, "quendra: step docs (" + Utf8(u8"Word转文本") + ") needs the catalogue "
+                                       "workbook: give it with --sheet PATH\n"},
     };
     for (const Missing& c : cases) {
         RecordingUserInterface ui;
@@ -112,6 +155,19 @@ TEST(CommandLine, UsageListsEveryStepByCaptionAndName) {
         EXPECT_NE(usage.substr(name, from - name).find(GbkToUtf8(step.caption)), std::string::npos) << step.asciiName;
     }
     EXPECT_NE(usage.find("\n  all ", from), std::string::npos) << "after the steps";
+    EXPECT_NE(usage.find("\n  --sheet             sheets, vocabulary, format, docs, merge, package\n"
+                         "  --package           test\n"),
+              std::string::npos);
+}
+
+// The help names what the working folder must hold and the exit statuses.
+TEST(CommandLine, HelpNamesTheWorkingFolderAndTheExitStatuses) {
+    std::string usage = UsageText();
+    for (const std::string& said : {std::string("\"all\""), "\"" + Utf8(u8"配置.txt") + "\"", std::string("\"hfm.bat\""),
+                                    std::string("Exit status: 0 when"), std::string("; 1 when"),
+                                    std::string("; 2 for a usage error")}) {
+        EXPECT_NE(usage.find(said), std::string::npos) << said;
+    }
 }
 
 // The dialog places a button per step id: every id names one step of the
@@ -138,11 +194,12 @@ protected:
     int Run(std::vector<std::string> args) {
         ::testing::internal::CaptureStderr();
         int status = RunCommandLine(args, ui);
-        ::testing::internal::GetCapturedStderr();
+        errors = ::testing::internal::GetCapturedStderr();
         return status;
     }
 
     RecordingUserInterface ui;
+    std::string errors;  // of the last run
     WorkingFolder folder_;
 
 private:
@@ -158,8 +215,8 @@ TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {
         Messages messages;  // of one run
     };
     const StepCase cases[] = {
-        {{}, "docs", Utf8(u8"Word转文本"), {}},
-        {{}, "vocabulary", Utf8(u8"词汇文件处理"), {"OK"}},
+        {{"--sheet", "book/目录.xls"}, "docs", Utf8(u8"Word转文本"), {}},
+        {{"--sheet", "book/目录.xls"}, "vocabulary", Utf8(u8"词汇文件处理"), {"OK"}},
         {{"--sheet", "book/目录.xls"}, "format", Utf8(u8"格式化文本"), {"OK"}},
     };
     WriteCatalogue("header\r\n");
@@ -176,9 +233,30 @@ TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {
     EXPECT_EQ(ReadFile(folder_.AllFile("Menu.txt")), "");
 }
 
-TEST_F(CommandLineRun, StepThatEndsEarlyGivesOne) {
-    EXPECT_EQ(Run({"docs", "docs"}), kExitEndedEarly);
+// The run's last line names the step that ended it, also where standard
+// error is no terminal.
+TEST_F(CommandLineRun, StepThatEndsEarlyGivesOneAndIsNamedLast) {
+    EXPECT_EQ(Run({"--sheet", "book/目录.xls", "docs", "docs"}), kExitEndedEarly);
     EXPECT_EQ(ui.messages.size(), 2u) << "the second step does not run";
+    EXPECT_EQ(errors, "quendra: the run ended early, in step docs (" + Utf8(u8"Word转文本") + ")\n");
+}
+
+// "--sheet=PATH" is "--sheet PATH", and "--" ends the options.
+TEST_F(CommandLineRun, OptionsTakeTheirValueEitherWay) {
+    CopyCatalogueWorkbook(folder_.path() / "book" / "catalogue.xls");
+    const std::vector<std::string> forms[] = {
+        {"--sheet", "book/catalogue.xls", "sheets"},
+        {"--sheet=book/catalogue.xls", "sheets"},
+        {"sheets", "--sheet=book/catalogue.xls"},
+        {"--sheet=book/catalogue.xls", "--", "sheets"},
+    };
+    for (const std::vector<std::string>& args : forms) {
+        ui.messages.clear();
+        std::filesystem::remove(folder_.AllFile("Tovin目录.txt"));
+        EXPECT_EQ(Run(args), kExitCompleted) << ::testing::PrintToString(args);
+        EXPECT_EQ(ui.messages, Messages{"OK"});
+        EXPECT_FALSE(ReadFile(folder_.AllFile("Tovin目录.txt")).empty());
+    }
 }
 
 TEST_F(CommandLineRun, AllRunsTheEditorsStepsInOrderAndStopsAtTheFirstThatEndsEarly) {
@@ -369,7 +447,7 @@ TEST(CommandLineWithoutAll, SaysSoInOneLineNamingTheFolder) {
         CurrentFolder current(folder);
         RecordingUserInterface ui;
         ::testing::internal::CaptureStderr();
-        int status = RunCommandLine({"docs"}, ui);
+        int status = RunCommandLine({"--sheet", "book.xls", "docs"}, ui);
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, kExitEndedEarly) << c.prepare;
         EXPECT_TRUE(ui.messages.empty()) << "no step runs";
@@ -384,7 +462,7 @@ TEST(CommandLineWithoutAll, AllInOtherCaseIsTheFolder) {
     WriteFile(folder.path() / "All" / HostName("Tovin目录.txt"), "header\r\n");
     CurrentFolder current(folder.path());
     RecordingUserInterface ui;
-    EXPECT_EQ(RunCommandLine({"docs"}, ui), kExitCompleted);
+    EXPECT_EQ(RunCommandLine({"--sheet", "book.xls", "docs"}, ui), kExitCompleted);
 }
 
 // Exit status 0 only for a whole book: a step whose messages say that

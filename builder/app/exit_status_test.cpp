@@ -384,7 +384,7 @@ const Row kRows[] = {
          WriteFile(scene.All("Tovin目录.txt"), "");
          fs::resize_file(scene.All("Tovin目录.txt"), kThreeGiB);
      },
-     {"docs"}, {}, {.memory = kMemoryLimit},
+     {"--sheet", kSheet, "docs"}, {}, {.memory = kMemoryLimit},
      1, " the file is too big! {work}/all/Tovin目录.txt",
      Nothing},
     // A window that cannot be opened.
@@ -479,6 +479,30 @@ std::string Filled(std::string text, const Scene& scene) {
     const std::string mark = "{work}";
     if (std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), scene.Work().string());
     return text;
+}
+
+// A log, not a terminal, sees where a run stopped: its last line names the
+// step that ended early.
+TEST(ExitStatus, ARunThatStopsEndsWithALineNamingTheStep) {
+    const struct {
+        const char* name;
+        std::function<void(Scene&)> prepare;
+        std::vector<std::string> args;
+        std::string lastLine;
+    } cases[] = {
+        {"a batch file that fails", [](Scene& scene) { WriteFile(scene.Work() / "hfm.bat", "exit 3\n"); },
+         {"--sheet", kSheet, "all"}, "quendra: the run ended early, in step split (分解单双字节)\n"},
+        {"the last step", [](Scene& scene) { WriteFlagLine(scene, "20261\t\t示例\t2026"); },
+         {"--sheet", kSheet, "all"}, "quendra: the run ended early, in step package (加文件头)\n"},
+        {"the test step", Nothing, {"--package", "book", "test"}, "quendra: the run ended early, in step test\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        c.prepare(scene);
+        EXPECT_EQ(scene.Run(c.args), 1);
+        EXPECT_TRUE(scene.output.ends_with(c.lastLine)) << scene.output;
+    }
 }
 
 TEST(ExitStatus, TellsWhetherThePackageHoldsTheWholeBook) {
