@@ -148,6 +148,16 @@ TEST(FormatText, CoverThatIsNotPngIsLeftOut) {
     }
 }
 
+// No record and no offset for a cover that cannot be opened.
+TEST(FormatText, CoverThatCannotBeOpenedLeavesNoRecord) {
+    Book book;
+    book.Catalogue({});
+    book.Cover("封面.png");
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectOutputs(book, {});
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
 TEST(FormatText, HeadingsStayOpenForWhatFollowsAndEndAsBranches) {
     struct Case {
         const char* name;
