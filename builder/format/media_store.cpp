@@ -83,8 +83,9 @@ bool PackMedia(StepState& state, std::string_view nameForType, std::string path,
         state.ui.ShowMessage("打开文件失败!");
         return false;
     }
+    std::uint64_t recordOffset = state.mediaStoreFile->Position();
     AppendRecord(state, type, ContentRuleOf(type), path, file ? &*file : nullptr);
-    return true;
+    return state.mediaStoreFile->Position() != recordOffset;
 }
 
 }  // namespace
@@ -101,8 +102,9 @@ bool StoreTakesRecord(StepState& state, std::uint64_t recordSize, std::string_vi
     if (!state.mediaStoreFile || state.mediaStoreFull) return false;
     if (recordSize < kStoreLimit - state.mediaStoreFile->Position()) return true;
     state.mediaStoreFull = true;
-    state.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(state.workDir, "other.dat")) + "\" 将超过 4 GiB, 总包无法寻址: " +
-                           std::string(what) + " 没有打包, 格式化文本停止 !");
+    std::string store = DisplayPath(AllFilePath(state.workDir, "other.dat"));
+    state.ui.ReportLeftOut("\"" + store + "\" 将超过 4 GiB, 总包无法寻址: " + std::string(what) +
+                           " 没有打包, 格式化文本停止 !");
     return false;
 }
 
@@ -159,7 +161,7 @@ bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& r
 
 bool PackMediaFile(StepState& state, std::string_view path) {
     return PackMedia(state, path, std::string(path), NotFoundMessage(state.mediaDir + "\\" + std::string(path)),
-              std::nullopt);
+                     std::nullopt);
 }
 
 void PackDocumentMedia(StepState& state, std::string_view name, std::string_view place) {
