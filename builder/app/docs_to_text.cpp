@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "program_end.h"
 #include "text_fields.h"
 
 namespace quendra {
@@ -11,11 +12,16 @@ namespace {
 constexpr std::size_t kDocumentColumn = 7;   // H
 constexpr std::size_t kKnowledgeColumn = 12;  // M
 
-void RunConverter(AppState& app, const std::string& folder) {
+// False, after a counted message, when the converter could not be run or
+// did not end with exit status 0: the documents it was to convert are not
+// there, or not whole.
+bool RunConverter(AppState& app, const std::string& folder) {
     std::string converter = app.workDir + "\\Quillar";
-    if (RefuseLongPath(app.ui, converter) || RefuseLongPath(app.ui, folder)) return;
-    // The converter's outcome is not looked at: the later steps find out.
-    RunAndWait({HostPath(converter), {HostPath(folder)}, {}});
+    if (RefuseLongPath(app.ui, converter) || RefuseLongPath(app.ui, folder)) return false;
+    ChildEnd end = RunToEnd({HostPath(converter), {HostPath(folder)}, {}});
+    if (EndedWell(end)) return true;
+    app.ui.ReportFileFailure(ProgramEndMessage(converter, end));
+    return false;
 }
 
 }  // namespace
@@ -35,8 +41,8 @@ StepOutcome OnDocsToText(AppState& app) {
         documentsWanted = documentsWanted || !FieldAt(fields, kDocumentColumn).empty();
         knowledgeWanted = knowledgeWanted || !FieldAt(fields, kKnowledgeColumn).empty();
     }
-    if (documentsWanted) RunConverter(app, sheetFolder + "\\Orvande文档");
-    if (knowledgeWanted) RunConverter(app, sheetFolder + "\\数学同步");
+    if (documentsWanted && !RunConverter(app, sheetFolder + "\\Orvande文档")) return StepOutcome::kEndedEarly;
+    if (knowledgeWanted && !RunConverter(app, sheetFolder + "\\数学同步")) return StepOutcome::kEndedEarly;
     return StepOutcome::kCompleted;
 }
 

@@ -32,13 +32,16 @@ std::string CatalogueLine(std::string_view document, std::string_view knowledge)
 // A working folder with the book's folder "book" and a stand-in converter.
 class ConverterBook {
 public:
-    ConverterBook() {
-        // Stands in for the converter: notes each folder it is given.
-        std::filesystem::path converter = temp.path() / "Quillar";
-        WriteFile(converter, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/converted.txt\"\n");
-        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+    // Stands in for the converter: notes each folder it is given, then
+    // ends as `end` says.
+    explicit ConverterBook(std::string_view end = "") {
+        WriteFile(Converter(), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/converted.txt\"\n" +
+                                   std::string(end) + "\n");
+        std::filesystem::permissions(Converter(), std::filesystem::perms::owner_all);
         app.sheetPath = temp.CorePath() + "\\book\\目录.xls";
     }
+
+    std::filesystem::path Converter() const { return temp.path() / "Quillar"; }
 
     // Runs the step on the catalogue text; returns the folders converted.
     std::string Run(const std::string& catalogue) {
@@ -81,6 +84,34 @@ TEST(DocsToText, StartsOncePerKindOfSourceDocumentsFirst) {
         ConverterBook book;
         EXPECT_EQ(book.Run(c.catalogue), book.Folders(c.folders)) << c.what;
         EXPECT_TRUE(book.ui.messages.empty()) << c.what;
+    }
+}
+
+// A converter that cannot be run or fails leaves documents unconverted:
+// the step ends with a counted message that names it and how it ended.
+TEST(DocsToText, AConverterThatCannotRunOrFailsEndsTheStep) {
+    const struct {
+        const char* end;
+        bool runnable;
+        const char* how;
+        const char* converted;
+    } cases[] = {
+        {"", false, " could not be run", ""},
+        {"exit 4", true, " ended with exit status 4", "documents"},
+        {"kill -9 $$", true, " was ended by signal 9", "documents"},
+    };
+    for (const auto& c : cases) {
+        ConverterBook book(c.end);
+        if (!c.runnable) std::filesystem::remove(book.Converter());
+        WriteFile(book.temp.AllFile("Tovin目录.txt"), CatalogueLine("", "") + CatalogueLine("d", "k"));
+
+        EXPECT_EQ(OnDocsToText(book.app), StepOutcome::kEndedEarly) << c.end;
+
+        EXPECT_EQ(book.ui.messages, std::vector<std::string>{"\"" + book.Converter().string() + "\"" + c.how});
+        EXPECT_EQ(book.ui.Failures(), 1) << c.end;
+        std::filesystem::path log = book.temp.path() / "converted.txt";
+        std::string converted = std::filesystem::exists(log) ? ReadFile(log) : "";
+        EXPECT_EQ(converted, *c.converted ? book.Folders({"Orvande文档"}) : "") << "no second run after a failure";
     }
 }
 

@@ -24,6 +24,7 @@ struct StepState {
     std::optional<OutputFile> libraryFile;     // "ZhuKu.txt"
     std::optional<OutputFile> questionFile;    // "Ti.txt"
     std::optional<OutputFile> mediaStoreFile;  // "other.dat"; its length is the next record's offset
+    bool mediaStoreFull = false;  // a record would have passed what the package addresses: the step ends
     std::optional<OutputFile> labOffsetFile;   // "ShiYan.dat"
     std::optional<OutputFile> placeFile;       // "TextPlaces.txt": where texts and questions stand in the book
 

@@ -5,6 +5,7 @@
 #include "file_routines.h"
 #include "host_path.h"
 #include "little_endian.h"
+#include "tables_being_made.h"
 #include "text_places.h"
 #include "text_fields.h"
 #include "zip_record.h"
@@ -183,6 +184,7 @@ bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type)
 namespace {
 
 StepOutcome RunCompressStep(AppState& app, const LibraryFiles& files, LibraryType type) {
+    if (TablesStillBeingMade(app)) return StepOutcome::kEndedEarly;
     WaitCursor waitCursor(app.ui);
     bool whole = CompressLibrary(app, files, type);
     waitCursor.End();

@@ -4,7 +4,7 @@
 #include "file_routines.h"
 #include "host_path.h"
 #include "little_endian.h"
-#include "table_batch_file.h"
+#include "tables_being_made.h"
 #include "text_fields.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "complete_line_reader.h"
 #include "table_batch_file.h"
+#include "tables_being_made.h"
 
 #include <algorithm>
 #include <optional>

@@ -88,7 +88,8 @@ TEST_F(SplitStep, WritesTheLibraryThenTheQuestionsAndRunsTheBatchFileOnThem) {
 }
 
 // The tables that the batch file finds, with their sizes: none from an
-// earlier run, and the empty tables of an empty stream.
+// earlier run (encoder tables included), and the empty tables of an empty
+// stream.
 TEST_F(SplitStep, TheBatchFileFindsNoEarlierTablesAndEmptyOnesForAnEmptyStream) {
     const struct {
         const char* what;
@@ -100,12 +101,12 @@ TEST_F(SplitStep, TheBatchFileFindsNoEarlierTablesAndEmptyOnesForAnEmptyStream) 
         {"no text", "", "byte.cod 0\nhfmbyte.bin 0\nword.cod 0\nhfmword.bin 0\n"},
     };
     for (const auto& c : cases) {
-        for (const char* table : {"byte.cod", "hfmbyte.bin", "word.cod", "hfmword.bin"}) {
+        for (const char* table : {"byte.cod", "hfmbyte.bin", "word.cod", "hfmword.bin", "hfmbyte.txt", "hfmword.txt"}) {
             WriteFile(folder.AllFile(table), "another book's");
         }
         WriteFile(folder.AllFile("ZhuKu1.txt"), c.texts);
         WriteFile(folder.AllFile("Ti1.txt"), "");
-        WriteBatchFile("for table in byte.cod hfmbyte.bin word.cod hfmword.bin; do\n"
+        WriteBatchFile("for table in byte.cod hfmbyte.bin word.cod hfmword.bin hfmbyte.txt hfmword.txt; do\n"
                        "  if [ -e all/$table ]; then echo $table $(wc -c < all/$table); fi\n"
                        "done > tables.txt\n");
 

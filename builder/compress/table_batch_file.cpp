@@ -3,6 +3,8 @@
 #include "child_process.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "program_end.h"
+#include "tables_being_made.h"
 
 #include <array>
 #include <filesystem>
@@ -18,20 +20,6 @@ bool IsProgram(const fs::path& path) {
     return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
-std::string HowItEnded(const ChildEnd& end) {
-    switch (end.how) {
-        case ChildEnd::How::kNotStarted:
-            return " could not be run";
-        case ChildEnd::How::kExited:
-            return " ended with exit status " + std::to_string(end.value);
-        case ChildEnd::How::kSignalled:
-            return " was ended by signal " + std::to_string(end.value);
-    }
-    return {};
-}
-
-std::string BatchFilePath(const AppState& app) { return app.workDir + "\\hfm.bat"; }
-
 }  // namespace
 
 std::string PembraBeside(std::string_view programPath) {
@@ -44,7 +32,7 @@ std::string PembraBeside(std::string_view programPath) {
 
 bool RemoveCodeTables(AppState& app) {
     for (const StreamTables& tables : {kSingleByteTables, kDoubleByteTables}) {
-        for (std::string_view table : {tables.textTable, tables.binTable}) {
+        for (std::string_view table : {tables.textTable, tables.binTable, tables.encoderTable}) {
             if (!RemoveOutputFile(app.ui, AllFilePath(app.workDir, table))) return false;
         }
     }
@@ -55,15 +43,8 @@ bool WriteEmptyCodeTables(AppState& app, const StreamTables& tables) {
     return CreateAllFile(app.ui, app.workDir, tables.textTable) && CreateAllFile(app.ui, app.workDir, tables.binTable);
 }
 
-bool TablesStillBeingMade(AppState& app) {
-    if (app.batchFileWindows == nullptr || !app.batchFileWindows->Running()) return false;
-    app.ui.ShowMessage("the code tables are still being made by \"" + DisplayPath(BatchFilePath(app)) +
-                       "\"; wait until its window says that it has ended");
-    return true;
-}
-
 bool RunTableBatchFile(AppState& app) {
-    std::string batchFile = BatchFilePath(app);
+    std::string batchFile = TableBatchFilePath(app);
     if (RefuseLongPath(app.ui, batchFile)) return false;
     fs::path hostBatchFile = HostPath(batchFile);
     std::error_code error;
@@ -81,8 +62,8 @@ bool RunTableBatchFile(AppState& app) {
     } else if (!app.batchFileWindows->Start(command)) {
         end = {};
     }
-    if (end.how == ChildEnd::How::kExited && end.value == 0) return true;
-    app.ui.ShowMessage("\"" + DisplayPath(batchFile) + "\"" + HowItEnded(end));
+    if (EndedWell(end)) return true;
+    app.ui.ShowMessage(ProgramEndMessage(batchFile, end));
     return false;
 }
 

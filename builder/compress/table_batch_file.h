@@ -12,18 +12,20 @@
 
 namespace quendra {
 
-// A symbol stream and the code tables that "hfm.bat" writes from it.
+// A symbol stream, the code tables that "hfm.bat" writes from it and the
+// encoder table that "获取双解压表" makes of its text table.
 struct StreamTables {
     std::string_view stream;
     std::string_view textTable;
     std::string_view binTable;
+    std::string_view encoderTable;
 };
-inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", "hfmbyte.bin"};
-inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", "hfmword.bin"};
+inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", "hfmbyte.bin", "hfmbyte.txt"};
+inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", "hfmword.bin", "hfmword.txt"};
 
-// Removes the code tables of an earlier run, so that a table that this
-// run does not write is missing rather than another book's. False, after
-// a message, when one cannot be removed.
+// Removes the code tables and encoder tables of an earlier run, so that a
+// table that this run does not write is missing rather than another
+// book's. False, after a message, when one cannot be removed.
 [[nodiscard]] bool RemoveCodeTables(AppState& app);
 
 // The table tool writes no table for an empty stream: its code has no
@@ -42,9 +44,5 @@ std::string PembraBeside(std::string_view programPath);
 // editor watches it there. False, after a message, when it is missing,
 // cannot be started or, waited for, ends with a status other than 0.
 [[nodiscard]] bool RunTableBatchFile(AppState& app);
-
-// True, after a message, while a batch file that the dialog started still
-// runs: its tables are not whole yet, and a second one would write them too.
-bool TablesStillBeingMade(AppState& app);
 
 }  // namespace quendra

@@ -1,11 +1,14 @@
 // "hfm.bat" as the editor meets it in the dialog: a window of its own with
-// the output as it comes and the outcome at the end, the two steps that
-// wait for it, and a dialog that does not close before it has ended.
+// the output as it comes and the outcome at the end, the steps that wait
+// for it, and a dialog whose closing leaves that window to the editor.
 #include "batch_file_window.h"
 
+#include "compressed_library.h"
 #include "encoder_table.h"
 #include "file_chooser.h"
+#include "library_merge.h"
 #include "main_dialog.h"
+#include "package_file.h"
 #include "qt_test_support.h"
 #include "step_names.h"
 #include "symbol_streams.h"
@@ -15,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -26,6 +30,7 @@ namespace quendra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::RecordingUserInterface;
 using testing::WorkingFolder;
 using testing::WriteFile;
@@ -39,13 +44,19 @@ public:
     QString ChooseFileToOpen(QWidget*, const QString&) override { return {}; }
 };
 
-// The real steps behind the two buttons that meet the batch file.
+// The real steps behind the buttons that meet the batch file: the split
+// that starts it and each step that reads its tables or what they make.
 StepInfo RealStep(StepId id, StepOutcome (*run)(AppState&)) {
     const StepName name = NameOf(id);
     return {name.caption, name.asciiName, true, run};
 }
 const StepInfo kSteps[] = {RealStep(StepId::kSplit, OnSplitByteStreams),
-                           RealStep(StepId::kTables, OnBuildEncoderTables)};
+                           RealStep(StepId::kTables, OnBuildEncoderTables),
+                           RealStep(StepId::kCompressQuestions, OnCompressQuestions),
+                           RealStep(StepId::kCompressMain, OnCompressMain),
+                           RealStep(StepId::kMerge, OnMergeLibrary),
+                           RealStep(StepId::kPackage, OnAddFileHeader)};
+const char* const kStepsAfterTheTables[] = {"获取双解压表", "压缩题库", "压缩主库", "合总库", "加文件头"};
 
 class BatchFileInTheDialog : public ::testing::Test {
 protected:
@@ -123,15 +134,24 @@ TEST_F(BatchFileInTheDialog, ItsWindowShowsTheOutputAsItComesAndHowItEnded) {
     }
 }
 
-TEST_F(BatchFileInTheDialog, SplitAndTablesRefuseWhileItRuns) {
+// A step pressed meanwhile would take the earlier build's tables, or what
+// was made of them, and say that it went well.
+TEST_F(BatchFileInTheDialog, EveryStepOnItsTablesRefusesWhileItRuns) {
+    for (const char* earlier : {"hfmbyte.txt", "hfmword.txt", "Ti.zip", "main.zip", "lib.bin"}) {
+        WriteFile(folder.AllFile(earlier), "an earlier build's");
+    }
     WriteBatchFile("exit 0");
     Click("分解单双字节");
     Click("分解单双字节");
-    Click("获取双解压表");
+    for (const char* caption : kStepsAfterTheTables) Click(caption);
     const std::string refusal = "the code tables are still being made by \"" + BatchFilePath().toStdString() +
                                 "\"; wait until its window says that it has ended";
-    EXPECT_EQ(ui.messages, std::vector<std::string>(2, refusal));
+    EXPECT_EQ(ui.messages, std::vector<std::string>(6, refusal));
     ASSERT_EQ(Windows().size(), 1) << "no second run on the same tables";
+    EXPECT_FALSE(fs::exists(folder.AllFile("hfmbyte.txt"))) << "the split removed the earlier encoder tables";
+    EXPECT_FALSE(fs::exists(folder.AllFile("hfmword.txt")));
+    EXPECT_EQ(ReadFile(folder.AllFile("lib.bin")), "an earlier build's") << "nothing was touched";
+    EXPECT_EQ(ui.Failures(), 0);
 
     LetItEnd();
     Windows()[0]->WaitForEnd();
@@ -141,25 +161,39 @@ TEST_F(BatchFileInTheDialog, SplitAndTablesRefuseWhileItRuns) {
     EXPECT_EQ(ui.messages.back(), "Get Hfm Code Tab OK");
 }
 
-TEST_F(BatchFileInTheDialog, ClosingTheDialogWaitsForItsEnd) {
-    WriteBatchFile("exit 0");
+// Closing the dialog hides it; the batch file's window stays, tells how it
+// ended, and the dialog's closing returns once the editor has closed it.
+TEST_F(BatchFileInTheDialog, ClosingTheDialogLeavesItsWindowUntilTheEditorClosesIt) {
+    WriteBatchFile("exit 3");
     Click("分解单双字节");
     ASSERT_EQ(Windows().size(), 1);
-    BatchFileWindow& window = *Windows()[0];
+    QPointer<BatchFileWindow> window = Windows()[0];
     bool dialogShownWhileWaiting = true;
-    bool windowShownWhileWaiting = false;
     QTimer::singleShot(0, [&] {
         dialogShownWhileWaiting = dialog.isVisible();
-        windowShownWhileWaiting = window.isVisible();
         LetItEnd();
     });
+    // The editor, a while after the batch file's end, reads the outcome and
+    // closes the window.
+    bool shownAfterItsEnd = false;
+    QString outcomeAfterItsEnd;
+    QTimer editor;
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+        if (window.isNull() || window->Running()) return;
+        editor.stop();
+        QTest::qWait(100);
+        shownAfterItsEnd = window->isVisible();
+        outcomeAfterItsEnd = Outcome(*window);
+        CloseButton(*window).click();
+    });
+    editor.start(10);
 
     dialog.reject();
 
-    EXPECT_FALSE(window.Running());
-    EXPECT_EQ(Outcome(window), BatchFilePath() + " has finished");
     EXPECT_FALSE(dialogShownWhileWaiting);
-    EXPECT_TRUE(windowShownWhileWaiting);
+    EXPECT_TRUE(shownAfterItsEnd);
+    EXPECT_EQ(outcomeAfterItsEnd, BatchFilePath() + " failed: it ended with exit status 3");
+    EXPECT_TRUE(window.isNull()) << "the editor closed it";
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -2,6 +2,8 @@
 
 #include "batch_file_window.h"
 
+#include <QEventLoop>
+
 namespace quendra {
 
 bool DialogBatchFiles::Start(const ChildCommand& command) {
@@ -13,6 +15,13 @@ bool DialogBatchFiles::Running() const { return last_ != nullptr && last_->Runni
 
 void DialogBatchFiles::WaitForEnd() {
     if (last_ != nullptr) last_->WaitForEnd();
+}
+
+void DialogBatchFiles::WaitUntilClosed() {
+    if (last_ == nullptr) return;
+    QEventLoop loop;
+    QObject::connect(last_, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace quendra

@@ -21,6 +21,9 @@ public:
     bool Running() const override;
     // Returns once the batch file started last has ended.
     void WaitForEnd();
+    // Returns once the editor has closed the window of the batch file
+    // started last, which it can only when that has ended.
+    void WaitUntilClosed();
 
 private:
     QWidget& owner_;

@@ -150,7 +150,7 @@ MainDialog::~MainDialog() {
 void MainDialog::done(int result) {
     if (batchFiles_.Running()) {
         hide();
-        batchFiles_.WaitForEnd();
+        batchFiles_.WaitUntilClosed();
     }
     QDialog::done(result);
 }

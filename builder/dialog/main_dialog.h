@@ -31,8 +31,10 @@ public:
     MainDialog(std::span<const StepInfo> steps, AppState& app, FileChooser& chooser, QWidget* parent = nullptr);
     ~MainDialog() override;
 
-    // Closing waits for a batch file that still runs, so that no later run
-    // finds its tables being rewritten.
+    // Closing while a batch file runs hides the dialog and keeps the batch
+    // file's window until the editor has read its outcome there and closed
+    // it: no later run finds its tables being rewritten, and the outcome is
+    // not lost with the dialog.
     void done(int result) override;
 
 protected:

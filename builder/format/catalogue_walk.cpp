@@ -226,8 +226,8 @@ WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText) {
     WalkEnd end = WalkEnd::kRowsDone;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         RowOutcome outcome = WalkRow(walk, i + 1, rows[i], rows.subspan(i + 1));
-        if (outcome == RowOutcome::kNext) continue;
-        if (outcome == RowOutcome::kEndStep) end = WalkEnd::kStepEnds;
+        if (outcome == RowOutcome::kNext && !walk.step.mediaStoreFull) continue;
+        if (outcome == RowOutcome::kEndStep || walk.step.mediaStoreFull) end = WalkEnd::kStepEnds;
         break;
     }
     // A question that waited for its stem into the next documents gets none.

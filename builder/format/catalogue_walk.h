@@ -34,7 +34,7 @@ struct CatalogueWalk {
 
 enum class WalkEnd {
     kRowsDone,  // all rows, or a version message stopped them (counted as left out)
-    kStepEnds,  // a lab file could not be read
+    kStepEnds,  // a lab file could not be read, or the media store is full
 };
 
 // Walks the rows after the header line; a last line without CR LF is not

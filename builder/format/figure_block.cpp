@@ -142,7 +142,8 @@ PackedFigureBlock PackFigureBlock(StepState& step, FormatterState& formatter, st
 }
 
 void WriteFigureBlockRecord(StepState& step, std::string_view blockText) {
-    if (!step.mediaStoreFile) return;
+    constexpr std::size_t kOwnBytes = 6;  // type byte, length field, NUL
+    if (!StoreTakesRecord(step, kOwnBytes + blockText.size(), "图形块")) return;
     OutputFile& store = *step.mediaStoreFile;
     const char type = static_cast<char>(kFigureBlockType);
     store.Write(&type, 1);

@@ -62,14 +62,15 @@ bool CreateStepFiles(StepState& step, StepFiles& own) {
 }
 
 // A png cover is the store's first record; "Fenmian.txt" holds its offset.
+// A cover that cannot be opened leaves both empty.
 void PackCover(StepState& step, OutputFile& coverFile, std::string_view coverPath) {
     if (coverPath.empty()) return;
     if (MediaTypeOf(coverPath) != kPngMediaType) {
         step.ui.ReportLeftOut("封面图片不为png图片, 封面将不进行处理!");
         return;
     }
-    coverFile.Write(std::to_string(MediaStorePosition(step)));
-    PackMediaFile(step, coverPath);
+    std::uint32_t offset = MediaStorePosition(step);
+    if (PackMediaFile(step, coverPath)) coverFile.Write(std::to_string(offset));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "book_test_support.h"
 #include "catalogue_row.h"
+#include "catalogue_walk.h"
 #include "host_path.h"
 #include "text_encoding.h"
 #include "unprivileged_run.h"
@@ -146,6 +147,45 @@ TEST(FormatText, CoverThatIsNotPngIsLeftOut) {
         EXPECT_EQ(book.Shown(), (Messages{"封面图片不为png图片, 封面将不进行处理!", "OK"}));
         EXPECT_EQ(book.ui.Failures(), 1) << "the book's cover is not in the package";
     }
+}
+
+// No record and no offset for a cover that cannot be opened.
+TEST(FormatText, CoverThatCannotBeOpenedLeavesNoRecord) {
+    Book book;
+    book.Catalogue({});
+    book.Cover("封面.png");
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectOutputs(book, {});
+    EXPECT_EQ(book.ui.Failures(), 1);
+}
+
+// Once a media record would take "other.dat" to 4 GiB, the rows end with
+// the row that named it. The store is sparse up to its position.
+TEST(FormatText, AFullMediaStoreEndsTheStepWithItsRow) {
+    Book book;
+    book.Add("Flash/动画.swf", "SWF");
+    StepState step(book.ui, book.folder.CorePath());
+    step.sheetDir = book.folder.CorePath() + "\\book";
+    for (auto [name, file] : {std::pair{"Menu.txt", &step.menuFile}, {"ZhuKu.txt", &step.libraryFile},
+                              {"Ti.txt", &step.questionFile}, {"other.dat", &step.mediaStoreFile},
+                              {"ShiYan.dat", &step.labOffsetFile}, {"TextPlaces.txt", &step.placeFile}}) {
+        *file = CreateAllFile(book.ui, step.workDir, name);
+    }
+    step.mediaStoreFile->Seek((std::uint64_t{1} << 32) - 100);
+    std::optional<OutputFile> version = CreateAllFile(book.ui, step.workDir, "Version.txt");
+    FormatterState formatter;
+    CatalogueWalk walk{step, formatter, *version, book.app.sheetPath};
+    std::string text = Row({{kA, "序号"}}) + Row({{kE, "第一章"}, {kI, "动画"}}) + Row({{kE, "第二章"}});
+
+    EXPECT_EQ(WalkCatalogueRows(walk, text), WalkEnd::kStepEnds);
+
+    EXPECT_TRUE(step.mediaStoreFull);
+    EXPECT_EQ(book.ui.Failures(), 1);
+    ASSERT_TRUE(step.menuFile->Close());
+    std::string menu = book.All("Menu.txt");
+    EXPECT_NE(menu.find("第一章"), std::string::npos);
+    EXPECT_EQ(menu.find("第二章"), std::string::npos) << "no row after the full store";
+    EXPECT_TRUE(step.mediaStoreFile->Close());
 }
 
 TEST(FormatText, HeadingsStayOpenForWhatFollowsAndEndAsBranches) {

@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::uint64_t kLengthFieldSize = 4;
 constexpr std::uint64_t kLengthLimit = std::uint64_t{1} << 32;
+// The package's offsets and sizes are 32-bit: the store's last byte at most
+// at 4 GiB less one.
+constexpr std::uint64_t kStoreLimit = std::uint64_t{1} << 32;
+constexpr std::uint64_t kTypeByteSize = 1;
 
 void Scramble(const ContentRule& rule, std::uint32_t position, std::span<char> bytes) {
     rule.scramble(position, kScrambleKey, reinterpret_cast<std::uint8_t*>(bytes.data()),
@@ -33,11 +37,20 @@ void WriteLengthAndTitle(StepState& state, const ContentRule& rule, std::uint32_
     state.mediaStoreFile->Write(title);
 }
 
+// The bytes of the record that AppendRecord writes for the file, or for
+// none.
+std::uint64_t RecordSize(const StepState& state, const ContentRule& rule, const InputFile* file) {
+    std::uint64_t ownBytes = kTypeByteSize + kLengthFieldSize + state.recordTitle.size() + 1;
+    if (!file || !FitsMediaRecord(file->Size(), state.recordTitle.size(), rule.content)) return ownBytes;
+    return ownBytes + file->Size() + (rule.content == MediaContent::kScrambledEntry ? kEntryBodyOffset : 0);
+}
+
 // The type byte, then L, the title and the media of the file, or the title
 // alone for a file that could not be opened (none) or read whole; false
-// then, after "打开文件失败!".
+// then, after "打开文件失败!", and when the store takes no more.
 bool AppendRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
                   InputFile* file) {
+    if (!StoreTakesRecord(state, RecordSize(state, rule, file), "\"" + DisplayPath(path) + "\"")) return false;
     std::uint32_t recordOffset = MediaStorePosition(state);
     state.mediaStoreFile->Write(&type, 1);
     bool whole = false;
@@ -54,10 +67,11 @@ bool AppendRecord(StepState& state, std::uint8_t type, const ContentRule& rule, 
 std::string NotFoundMessage(std::string_view path) { return "找不到\"" + DisplayPath(path) + "\" 文件 !"; }
 
 // A name of the book is opened through the book's checks, with its place;
-// the cover (no place) is the editor's own file.
-void PackMedia(StepState& state, std::string_view nameForType, std::string path, std::string_view unknownMessage,
+// the cover (no place) is the editor's own file, and without it no record.
+// True when a record was appended.
+bool PackMedia(StepState& state, std::string_view nameForType, std::string path, std::string_view unknownMessage,
                std::optional<std::string_view> place) {
-    if (!state.mediaStoreFile) return;
+    if (!state.mediaStoreFile) return false;
     std::optional<std::uint8_t> known = MediaTypeOf(nameForType);
     if (!known) state.ui.ShowMessage(unknownMessage);
     std::uint8_t type = known.value_or(kUnknownMediaType);
@@ -65,7 +79,13 @@ void PackMedia(StepState& state, std::string_view nameForType, std::string path,
     state.recordTitle = MediaTitle(path);
     std::optional<InputFile> file =
         place ? OpenBookFile(state.ui, {state.sheetDir, path, *place}) : OpenInputFile(state.ui, path);
+    if (!file && !place) {
+        state.ui.ShowMessage("打开文件失败!");
+        return false;
+    }
+    std::uint64_t recordOffset = state.mediaStoreFile->Position();
     AppendRecord(state, type, ContentRuleOf(type), path, file ? &*file : nullptr);
+    return state.mediaStoreFile->Position() != recordOffset;
 }
 
 }  // namespace
@@ -76,6 +96,16 @@ std::string MediaReference(std::uint32_t recordOffset) { return "\x11" + std::to
 
 std::uint32_t MediaStorePosition(const StepState& state) {
     return state.mediaStoreFile ? static_cast<std::uint32_t>(state.mediaStoreFile->Position()) : 0;
+}
+
+bool StoreTakesRecord(StepState& state, std::uint64_t recordSize, std::string_view what) {
+    if (!state.mediaStoreFile || state.mediaStoreFull) return false;
+    if (recordSize < kStoreLimit - state.mediaStoreFile->Position()) return true;
+    state.mediaStoreFull = true;
+    std::string store = DisplayPath(AllFilePath(state.workDir, "other.dat"));
+    state.ui.ReportLeftOut("\"" + store + "\" 将超过 4 GiB, 总包无法寻址: " + std::string(what) +
+                           " 没有打包, 格式化文本停止 !");
+    return false;
 }
 
 bool FitsMediaRecord(std::uint64_t mediaSize, std::size_t titleLength, MediaContent content) {
@@ -129,9 +159,9 @@ bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& r
     return state.mediaStoreFile && AppendRecord(state, type, rule, path, &file);
 }
 
-void PackMediaFile(StepState& state, std::string_view path) {
-    PackMedia(state, path, std::string(path), NotFoundMessage(state.mediaDir + "\\" + std::string(path)),
-              std::nullopt);
+bool PackMediaFile(StepState& state, std::string_view path) {
+    return PackMedia(state, path, std::string(path), NotFoundMessage(state.mediaDir + "\\" + std::string(path)),
+                     std::nullopt);
 }
 
 void PackDocumentMedia(StepState& state, std::string_view name, std::string_view place) {

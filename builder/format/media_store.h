@@ -36,6 +36,13 @@ std::string MediaReference(std::uint32_t recordOffset);
 // Where the next record begins.
 std::uint32_t MediaStorePosition(const StepState& state);
 
+// Whether a record of `recordSize` bytes still fits the store: the package
+// addresses the store's bytes with 32 bits, so the store stays below
+// 4 GiB. The first record that does not is reported, counted and naming
+// `what` (as a message shows it); from then on the store takes no record
+// (state.mediaStoreFull) and the step ends.
+bool StoreTakesRecord(StepState& state, std::uint64_t recordSize, std::string_view what);
+
 // Whether `mediaSize` bytes fit a record with a title of `titleLength`
 // bytes: the media with the record's own bytes (length field, title, NUL
 // and, for an entry, its head and random block) stays under 4 GiB, so that
@@ -54,7 +61,7 @@ bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource me
 // The file is one that the book names below state.sheetDir, `place` says
 // where (see book_files.h). A file that is refused, cannot be read or is
 // too long is reported, followed by "打开文件失败!", and leaves a record of
-// its title alone; false then.
+// its title alone; false then, and when the store takes no more.
 bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
                        std::string_view place);
 // The same for the file at `path` that the caller has opened already.
@@ -62,8 +69,9 @@ bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& r
                        InputFile& file);
 
 // Each appends one record. The cover picture, by its full path (the
-// editor's own choice, which may lie anywhere):
-void PackMediaFile(StepState& state, std::string_view path);
+// editor's own choice, which may lie anywhere); a cover that cannot be
+// opened gets no record. True when a record was appended:
+bool PackMediaFile(StepState& state, std::string_view path);
 // A file named in a marked-up document, relative to state.mediaDir; `place`
 // says where the name stands (a document's line):
 void PackDocumentMedia(StepState& state, std::string_view name, std::string_view place);

@@ -1,6 +1,7 @@
 #include "media_store.h"
 
 #include "device_values.h"
+#include "figure_block.h"
 #include "host_path.h"
 #include "little_endian.h"
 #include "scrambled_entry.h"
@@ -136,6 +137,50 @@ TEST_F(MediaStoreTest, CoverWithoutKnownExtensionNamesMediaFolderAndPath) {
     EXPECT_EQ(Store(), ExpectedRecord(0, 0, "cover", "c"));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到\"" + DisplayPath(state.mediaDir) + "/" +
                                                     DisplayPath(folder.CorePath()) + "/cover\" 文件 !"});
+}
+
+// A cover that cannot be opened gets no record, so that no offset names it.
+TEST_F(MediaStoreTest, CoverThatCannotBeOpenedGetsNoRecord) {
+    EXPECT_FALSE(PackMediaFile(state, folder.CorePath() + "\\none.png"));
+    EXPECT_EQ(Store(), "");
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + (folder.path() / "none.png").string(),
+                                                     "打开文件失败!"}));
+    EXPECT_EQ(ui.Failures(), 1);
+}
+
+// The package addresses the store with 32 bits: the first record that would
+// reach 4 GiB is refused with a counted message, and no record follows it.
+// The store is sparse up to its position.
+TEST_F(MediaStoreTest, ARecordThatWouldReachFourGibEndsTheStore) {
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 32;
+    AddMedia("b.jpg", "b");  // a record of 1 + 4 + 2 + 1 = 8 bytes
+    const std::string refusal = "\"" + (folder.path() / "all" / "other.dat").string() +
+                                "\" 将超过 4 GiB, 总包无法寻址: \"" + (folder.path() / "docs" / "b.jpg").string() +
+                                "\" 没有打包, 格式化文本停止 !";
+    const struct {
+        std::uint64_t room;
+        bool taken;
+    } cases[] = {{9, true}, {8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
+        state.mediaStoreFull = false;
+        ui.messages.clear();
+        state.mediaStoreFile->Seek(kLimit - c.room);
+
+        PackDocumentMedia(state, "b.jpg", "");
+
+        EXPECT_EQ(state.mediaStoreFile->Position(), kLimit - c.room + (c.taken ? 8 : 0));
+        EXPECT_EQ(state.mediaStoreFull, !c.taken);
+        EXPECT_EQ(ui.messages, c.taken ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+    }
+    std::uint64_t full = state.mediaStoreFile->Position();
+    WriteFigureBlockRecord(state, "");
+    PackMediaFile(state, folder.CorePath() + "\\docs\\b.jpg");
+    EXPECT_EQ(state.mediaStoreFile->Position(), full) << "nothing after the refused record";
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.Failures(), 1);
+    EXPECT_TRUE(state.mediaStoreFile->Close());
 }
 
 TEST_F(MediaStoreTest, FlashOfTheSameNameInTwoFoldersLeavesTheLaterKeyFile) {

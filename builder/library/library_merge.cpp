@@ -6,6 +6,7 @@
 #include "file_routines.h"
 #include "library_head.h"
 #include "subjects.h"
+#include "tables_being_made.h"
 #include "text_fields.h"
 #include "unfinished_file.h"
 
@@ -141,6 +142,7 @@ std::optional<std::uint64_t> MaxUnpackedLineLength(AppState& app) {
 }
 
 StepOutcome OnMergeLibrary(AppState& app) {
+    if (TablesStillBeingMade(app)) return StepOutcome::kEndedEarly;
     // A merge that does not finish must not leave an earlier book's library.
     if (!RemoveOutputFile(app.ui, AllFilePath(app.workDir, kLibraryName))) return StepOutcome::kEndedEarly;
     std::optional<FlagLine> flag = ReadFlagLine(app);

@@ -9,6 +9,7 @@
 #include "little_endian.h"
 #include "source_date.h"
 #include "subjects.h"
+#include "tables_being_made.h"
 #include "unfinished_file.h"
 
 #include <cstdio>
@@ -101,6 +102,7 @@ std::string BuildTime() {
 }
 
 StepOutcome OnAddFileHeader(AppState& app) {
+    if (TablesStillBeingMade(app)) return StepOutcome::kEndedEarly;
     std::optional<FlagLine> flag = ReadFlagLine(app);
     if (!flag) return StepOutcome::kEndedEarly;
     // An empty name would make a hidden file of the extension alone.

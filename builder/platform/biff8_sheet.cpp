@@ -56,6 +56,8 @@ private:
     bool ReadOwnText(std::string_view data, BiffRecordReader& records, size_t into);
     void AddNumber(std::string_view data, size_t at, uint16_t row, uint32_t column, double number);
     void Add(uint16_t row, uint32_t column, Stored kind, uint32_t text = 0, double number = 0);
+    void AddBlank(uint16_t row);
+    void CountRow(uint16_t row);
     void Finish();
 
     std::string_view stream_;
@@ -130,11 +132,11 @@ bool Biff8SheetReader::ReadCellRecord(const BiffRecord& record, BiffRecordReader
             return true;
         case biff::kBlank:
             if (tooShort(6)) return Fail("a blank cell is too short");
-            Add(row, column, Stored::kBlank);
+            AddBlank(row);
             return true;
         case biff::kMulBlank:
             if (tooShort(8) || data.size() % 2 != 0) return Fail("a row of blank cells is damaged");
-            for (size_t i = 0; i < (data.size() - 6) / 2; ++i) Add(row, column + static_cast<uint32_t>(i), Stored::kBlank);
+            AddBlank(row);
             return true;
         case biff::kBoolErr:
             if (tooShort(8)) return Fail("a boolean or error cell is too short");
@@ -200,6 +202,15 @@ void Biff8SheetReader::AddNumber(std::string_view data, size_t at, uint16_t row,
 
 void Biff8SheetReader::Add(uint16_t row, uint32_t column, Stored kind, uint32_t text, double number) {
     sheet_.cells_.push_back({CellKey(row, column), kind, text, number});
+    CountRow(row);
+}
+
+// A formatted blank cell reads as empty, as a cell that is not there: it
+// only counts for the used range. A sheet formatted to its last row keeps
+// no more than the cells that hold something.
+void Biff8SheetReader::AddBlank(uint16_t row) { CountRow(row); }
+
+void Biff8SheetReader::CountRow(uint16_t row) {
     firstRow_ = std::min(firstRow_, row);
     lastRow_ = std::max(lastRow_, row);
 }
@@ -216,7 +227,7 @@ void Biff8SheetReader::Finish() {
     }
     cells.resize(kept);
     cells.shrink_to_fit();
-    sheet_.usedRowCount_ = cells.empty() ? 0 : lastRow_ - firstRow_ + 1;
+    sheet_.usedRowCount_ = firstRow_ > lastRow_ ? 0 : lastRow_ - firstRow_ + 1;
 }
 
 std::unique_ptr<Biff8Worksheet> Biff8Worksheet::Read(std::string_view stream, uint32_t offset,
@@ -233,8 +244,6 @@ CellValue Biff8Worksheet::Cell(int row, int column) const {
     auto found = std::ranges::lower_bound(cells_, key, {}, &StoredCell::key);
     if (found == cells_.end() || found->key != key) return value;
     switch (found->kind) {
-        case Stored::kBlank:
-            break;
         case Stored::kNumber:
             value.kind = CellValue::Kind::kNumber;
             value.number = found->number;

@@ -1,5 +1,6 @@
 // One worksheet of a BIFF8 workbook: its cell records read once into a
-// sorted table that holds only the cells present.
+// sorted table that holds only the cells that hold something; formatted
+// blank cells only count for the used range.
 #pragma once
 
 #include "biff8_globals.h"
@@ -27,10 +28,10 @@ public:
 private:
     friend class Biff8SheetReader;
 
-    enum class Stored : uint8_t { kBlank, kNumber, kOther, kSharedText, kOwnText };
+    enum class Stored : uint8_t { kNumber, kOther, kSharedText, kOwnText };
     struct StoredCell {
         uint64_t key = 0;  // row << 32 | column, both from 0
-        Stored kind = Stored::kBlank;
+        Stored kind = Stored::kNumber;
         uint32_t text = 0;  // index into the shared strings or the own texts
         double number = 0;
     };

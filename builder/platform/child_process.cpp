@@ -35,11 +35,15 @@ std::vector<std::string> ChildEnvironment(const ChildCommand& command) {
     return variables;
 }
 
+// -1 when the child cannot be started as the command says; never in
+// another folder than the one given.
 pid_t Spawn(const ChildCommand& command) {
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!command.workingFolder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, command.workingFolder.c_str());
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (!command.workingFolder.empty() &&
+        posix_spawn_file_actions_addchdir_np(&actions, command.workingFolder.c_str()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
     }
     std::vector<char*> argv = ArgumentVector(command);
     std::vector<std::string> variables = ChildEnvironment(command);

@@ -54,6 +54,14 @@ TEST(ChildProcess, MissingProgramCannotStart) {
     EXPECT_EQ(RunAndWait({(temp.path() / "none").string(), {}, {}}), -1);
 }
 
+// A command never runs in another folder than its own.
+TEST(ChildProcess, MissingWorkingFolderCannotStart) {
+    TempFolder temp;
+    ChildCommand command{"/bin/sh", {"-c", "touch ran"}, (temp.path() / "none").string()};
+    EXPECT_EQ(RunToEnd(command).how, ChildEnd::How::kNotStarted);
+    EXPECT_FALSE(std::filesystem::exists("ran"));
+}
+
 TEST(ChildProcess, SetsTheGivenVariablesOnTopOfOurs) {
     TempFolder temp;
     setenv("QUENDRA_CHILD_KEPT", "kept", 1);

@@ -365,12 +365,20 @@ TEST(WorkbookTest, UsedRowsComeFromTheCellsNotFromDimensions) {
     std::string dimensions = LittleEndian32(0) + LittleEndian32(60000) + LittleEndian16(0) + LittleEndian16(10) +
                              LittleEndian16(0);
     Record blank{0x0201, LittleEndian16(11) + LittleEndian16(3) + LittleEndian16(0)};
+    // Formatted blanks in columns B to D of row 3.
+    Record blanks{0x00BE, LittleEndian16(2) + LittleEndian16(1) + LittleEndian16(0) + LittleEndian16(0) +
+                              LittleEndian16(0) + LittleEndian16(3)};
     auto workbook = ReadStream(WorkbookStream(
-        {CellXf(0)}, {{{0x0200, dimensions}, NumberRecord(4, 0, 1), blank, NumberRecord(6, 2, 5), NumberRecord(6, 2, 6)}, {}}));
+        {CellXf(0)}, {{{0x0200, dimensions}, NumberRecord(4, 0, 1), blank, NumberRecord(6, 2, 5), NumberRecord(6, 2, 6)},
+                      {},
+                      {blanks, blank}}));
     const Worksheet& sheet = SheetAt(*workbook, 1);
     EXPECT_EQ(sheet.UsedRowCount(), 8);  // rows 5 to 12
     ExpectCells(sheet, {Number(5, 1, 1), Empty(12, 4), Number(7, 3, 6)});  // a cell written twice: the later wins
     EXPECT_EQ(SheetAt(*workbook, 2).UsedRowCount(), 0);
+    const Worksheet& blankSheet = SheetAt(*workbook, 3);
+    EXPECT_EQ(blankSheet.UsedRowCount(), 10) << "rows 3 to 12, of formatted blanks alone";
+    ExpectCells(blankSheet, {Empty(3, 2), Empty(3, 4), Empty(12, 4)});
 }
 
 // Chinese versions name the General format "G/通用格式".
