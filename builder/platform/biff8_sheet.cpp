@@ -62,7 +62,6 @@ private:
     Biff8Worksheet& sheet_;
     std::string& damage_;
     std::optional<size_t> pendingFormulaText_;  // own text awaiting its STRING record
-    uint16_t firstRow_ = 0xFFFF;
     uint16_t lastRow_ = 0;
 };
 
@@ -200,7 +199,6 @@ void Biff8SheetReader::AddNumber(std::string_view data, size_t at, uint16_t row,
 
 void Biff8SheetReader::Add(uint16_t row, uint32_t column, Stored kind, uint32_t text, double number) {
     sheet_.cells_.push_back({CellKey(row, column), kind, text, number});
-    firstRow_ = std::min(firstRow_, row);
     lastRow_ = std::max(lastRow_, row);
 }
 
@@ -216,7 +214,7 @@ void Biff8SheetReader::Finish() {
     }
     cells.resize(kept);
     cells.shrink_to_fit();
-    sheet_.usedRowCount_ = cells.empty() ? 0 : lastRow_ - firstRow_ + 1;
+    sheet_.lastUsedRow_ = cells.empty() ? 0 : lastRow_ + 1;
 }
 
 std::unique_ptr<Biff8Worksheet> Biff8Worksheet::Read(std::string_view stream, uint32_t offset,
