@@ -208,6 +208,31 @@ TEST(FormatText, LessonAudioOfASectionFollowsItsHeadingAndVocabularyInOneLeaf) {
     EXPECT_EQ(book.Shown(), Messages{"OK"});
 }
 
+// A unit whose title differs from every heading (a blank at its end, a
+// second unit of one title, a unit of another volume) is named in one
+// message after the rows; it is not a failure. Rows that a message stopped
+// are not taken to lack their units.
+TEST(FormatText, UnitsThatNoHeadingTakesAreNamedInOneMessage) {
+    Book book;
+    WriteFile(book.folder.AllFile("A.txt"), "第一章\t1\t2\r\nUnit 1 Hello \t3\t1\r\n第一章\t4\t1\r\nUnit 9\t5\t0\r\n");
+    book.Catalogue({Row({{kE, "第一章"}, {kJ, "词汇"}}), Row({{kE, "Unit 1 Hello"}}), Row({{kE, "第二章"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectOutputs(book, {.menu = "1\t第一章\t0\t\r\n2\t词汇\tD\t0\r\n1\tUnit 1 Hello\t0\t\r\n1\t第二章\t0\t\r\n",
+                         .library = "5\t1\t2\r\n"});
+    EXPECT_EQ(book.Shown(), (Messages{"词汇表中有3个单元没有同名的一级标题, 它们的词汇不在目录中: \"Unit 1 Hello \", "
+                                      "\"第一章\", \"Unit 9\" (单元名要与目录E列的一级标题完全相同, 空格也算; "
+                                      "别册的单元不必理会) !",
+                                      "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 0);
+
+    Book stopped;
+    WriteFile(stopped.folder.AllFile("A.txt"), "第一章\t1\t2\r\n第二章\t3\t1\r\n");
+    stopped.Catalogue({Row({{kB, "人教版"}, {kC, "数学"}, {kD, "七年级"}, {kE, "第一章"}, {kJ, "词汇"}}),
+                       Row({{kB, "人教版"}, {kE, "第二章"}})});
+    static_cast<void>(stopped.Run());
+    for (const std::string& message : stopped.Shown()) EXPECT_FALSE(message.starts_with("词汇表中")) << message;
+}
+
 TEST(FormatText, VideoAndFlashOfAHeadingStandUnderOneGroupLine) {
     Book book;
     book.Add("Flash/动画.swf", "SWF1");
