@@ -417,7 +417,7 @@ const Row kRows[] = {
      {"--sheet", kSheet, "all"}, {}, {},
      1, "/book/Orvande文档/名师点拨.txt\" 文件中第",
      [](Scene& scene) {
-         EXPECT_NE(scene.output.find("行\"长文\"下的文字太长, 压缩后超过10240字节, 已略去, 请把它分成几段 !"),
+         EXPECT_NE(scene.output.find("行\"长文\"下的文字太长, 压缩后达到10240字节, 已略去, 请把它分成几段 !"),
                    std::string::npos) << scene.output;
          EXPECT_EQ(scene.output.find("code_make_buf"), std::string::npos) << scene.output;
          NoPackage(scene);
