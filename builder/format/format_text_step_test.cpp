@@ -830,6 +830,18 @@ TEST(FormatText, NamesThatLeaveTheBookAreRefused) {
          inDocument + "../../secret.dms" + leaves},
         {"document src tag", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
          document("见<src>../../secret.gif</src>"), inDocument + "../../secret.gif" + leaves},
+        // Of a type that no record has: only why it is refused, not "找不到".
+        {"document media of an unknown type", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
+         document("见@@../../secret.txt@@"), inDocument + "../../secret.txt" + leaves},
+        {"document src tag of an unknown type, a link out of the book", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
+         [&document](Book& book) {
+             document("见<src>out.txt</src>")(book);
+             std::filesystem::create_symlink(book.folder.path() / "secret.txt",
+                                             book.folder.path() / "book" / HostName("Orvande文档/out.txt"));
+         },
+         inDocument + "out.txt\" 经链接指向目录所在的文件夹之外, 没有读取 !"},
+        {"figure block item of an unknown type", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
+         document("见@%题@%@$@#..\\..\\..\\secret.txt@#@$"), inDocument + "图形计算/../../../secret.txt" + leaves},
         {"figure block item with backslashes", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
          document("见@%题@%@$@#..\\..\\..\\secret.phx@#@$"),
          inDocument + "图形计算/../../../secret.phx" + leaves},
@@ -878,6 +890,8 @@ TEST(FormatText, NamesThatLeaveTheBookAreRefused) {
         static_cast<void>(book.Run());  // whether the step goes on depends on the place; the count below does not
         Messages shown = book.Shown();
         EXPECT_NE(std::ranges::find(shown, c.refusal), shown.end()) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(std::ranges::none_of(shown, [](const std::string& message) { return message.starts_with("找不到"); }))
+            << ::testing::PrintToString(shown);
         EXPECT_GE(book.ui.Failures(), 1);
         for (std::string_view output : {"other.dat", "ZhuKu.txt", "Menu.txt"}) {
             EXPECT_EQ(book.All(output).find("SECRET"), std::string::npos) << output;
