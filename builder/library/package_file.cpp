@@ -9,6 +9,7 @@
 #include "little_endian.h"
 #include "source_date.h"
 #include "subjects.h"
+#include "text_encoding.h"
 #include "unfinished_file.h"
 
 #include <cstdio>
@@ -21,6 +22,10 @@ constexpr std::size_t kBuildTimeField = 18;
 constexpr std::size_t kBuildTimeDigits = 12;  // and a NUL
 constexpr std::size_t kNameField = 38;
 constexpr std::size_t kNameBytes = 22;
+
+// The host's file systems hold a file name of at most this many bytes, of
+// its UTF-8 form.
+constexpr std::size_t kMaxHostNameBytes = 255;
 
 // A name that holds a folder separator would put the package elsewhere.
 bool IsPlainName(std::string_view name) {
@@ -124,6 +129,13 @@ StepOutcome OnAddFileHeader(AppState& app) {
         return StepOutcome::kEndedEarly;
     }
     std::string fileName = flag->packageName + std::string(subject->extension);
+    if (std::size_t bytes = GbkToUtf8(fileName).size(); bytes > kMaxHostNameBytes) {
+        app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行的包名太长: 加上扩展名\"" +
+                           std::string(subject->extension) + "\"有" + std::to_string(bytes) + "字节, 文件名最多" +
+                           std::to_string(kMaxHostNameBytes) + "字节 (汉字每个3字节), 包名最多" +
+                           std::to_string(kMaxHostNameBytes - subject->extension.size()) + "字节 !");
+        return StepOutcome::kEndedEarly;
+    }
     std::optional<LibraryToPack> library = OpenLibrary(app);
     if (!library) return StepOutcome::kEndedEarly;
     std::string head = PackageHead(static_cast<std::uint32_t>(library->file.Size()), BuildTime(), fileName,
