@@ -38,6 +38,18 @@ std::int64_t BookNumberField(std::int64_t number) {
     return number < 0 && number >= INT32_MIN ? number + (std::int64_t{1} << 32) : number;
 }
 
+// True, after a message that says how long the package name may be, when
+// the package's file name is too long for the host.
+bool RefuseLongFileName(AppState& app, std::string_view fileName, std::string_view extension) {
+    std::size_t bytes = GbkToUtf8(fileName).size();
+    if (bytes <= kMaxHostNameBytes) return false;
+    app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行的包名太长: 加上扩展名\"" +
+                       std::string(extension) + "\"有" + std::to_string(bytes) + "字节, 文件名最多" +
+                       std::to_string(kMaxHostNameBytes) + "字节 (汉字每个3字节), 包名最多" +
+                       std::to_string(kMaxHostNameBytes - extension.size()) + "字节 !");
+    return true;
+}
+
 // The library to be packed, with its head already read.
 struct LibraryToPack {
     InputFile file;
@@ -129,13 +141,7 @@ StepOutcome OnAddFileHeader(AppState& app) {
         return StepOutcome::kEndedEarly;
     }
     std::string fileName = flag->packageName + std::string(subject->extension);
-    if (std::size_t bytes = GbkToUtf8(fileName).size(); bytes > kMaxHostNameBytes) {
-        app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行的包名太长: 加上扩展名\"" +
-                           std::string(subject->extension) + "\"有" + std::to_string(bytes) + "字节, 文件名最多" +
-                           std::to_string(kMaxHostNameBytes) + "字节 (汉字每个3字节), 包名最多" +
-                           std::to_string(kMaxHostNameBytes - subject->extension.size()) + "字节 !");
-        return StepOutcome::kEndedEarly;
-    }
+    if (RefuseLongFileName(app, fileName, subject->extension)) return StepOutcome::kEndedEarly;
     std::optional<LibraryToPack> library = OpenLibrary(app);
     if (!library) return StepOutcome::kEndedEarly;
     std::string head = PackageHead(static_cast<std::uint32_t>(library->file.Size()), BuildTime(), fileName,
