@@ -4,6 +4,7 @@
 // checks the exit status, what the program said and what is on disk after.
 // This source is UTF-8 all through (it is not compiled for GBK).
 #include "test_support.h"
+#include "workbook_test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,42 @@ void PackageWrittenBesideTheLink(Scene& scene) {
 
 void NoPackage(Scene& scene) { EXPECT_FALSE(fs::exists(scene.Package())); }
 
+struct VocabularyCell {
+    std::uint16_t row;  // from 1
+    char column;
+    std::u16string text;
+};
+
+// The sample book's vocabulary workbook replaced by one sheet of these cells.
+void WriteVocabulary(const Scene& scene, const std::vector<VocabularyCell>& cells) {
+    using namespace testing;
+    std::vector<SstEntry> strings;
+    std::vector<Record> sheet;
+    for (const VocabularyCell& cell : cells) {
+        sheet.push_back(LabelSstRecord(cell.row - 1, static_cast<std::uint16_t>(cell.column - 'A'),
+                                       static_cast<std::uint32_t>(strings.size())));
+        strings.push_back({cell.text, 0, ""});
+    }
+    std::vector<Record> globals = SharedStrings(strings);
+    globals.insert(globals.begin(), CellXf(0));
+    WriteFile(scene.Book() / "词汇" / "words.xls", BuildCompoundFile({{u"Workbook", WorkbookStream(globals, {sheet})}}));
+}
+
+// The bytes of `from` in the file, found once, become those of `to`.
+void ReplaceOnce(const fs::path& file, std::string_view from, std::string_view to) {
+    std::string bytes = ReadFile(file);
+    std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(from, at + 1), std::string::npos);
+    WriteFile(file, bytes.replace(at, from.size(), to));
+}
+
+std::size_t LinesOf(const std::string& text) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    return lines;
+}
+
 void Nothing(Scene&) {}
 
 const Row kRows[] = {
@@ -335,6 +372,15 @@ const Row kRows[] = {
      {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10, .fileSizeEndsTheProcess = true},
      EndedBySignal(SIGXFSZ), "",
      [](Scene& scene) { EXPECT_TRUE(PreviousPackageIsThere(scene)); }},
+    {"a package name of 251 bytes, 256 with its extension",
+     [](Scene& scene) {
+         BuildAndKeepAPackage(scene);
+         WriteFlagLine(scene, "20261\t" + std::string(251, 'a') + "\t示例\t2026");
+     },
+     {"--sheet", kSheet, "package"}, {}, {},
+     1, "{work}/book/flag.txt\" 文件中第2行的包名太长: 加上扩展名\".qvsx\"有256字节, 文件名最多255字节 (汉字每个3字节), "
+        "包名最多250字节 !",
+     PreviousPackageStandsAlone},
     {"an empty package name",
      [](Scene& scene) {
          scene.Build();
@@ -359,6 +405,63 @@ const Row kRows[] = {
          EXPECT_EQ(ReadFile(scene.All("Guess.ind")), "");
          EXPECT_FALSE(fs::exists(scene.All("A.txt")));
          EXPECT_FALSE(fs::exists(scene.All("Guess.txt")));
+     }},
+    // Vocabulary and catalogue cells.
+    {"a vocabulary sheet whose first row is empty",
+     [](Scene& scene) {
+         WriteVocabulary(scene, {{2, 'B', u"第一章 有理数"}, {2, 'D', u"positive"}, {3, 'D', u"negative"}});
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "Add File HeadOK",
+     [](Scene& scene) {
+         EXPECT_EQ(LinesOf(ReadFile(scene.All("词汇.txt"))), 2u);
+         EXPECT_TRUE(ReadFile(scene.All("A.txt")).ends_with("\t1\t2\r\n")) << "the unit keeps its last word";
+     }},
+    {"a vocabulary unit that no heading takes",
+     [](Scene& scene) {
+         WriteVocabulary(scene, {{1, 'B', u"单元"}, {1, 'D', u"单词"}, {2, 'B', u"第一章 有理数"}, {2, 'D', u"positive"},
+                                 {3, 'B', u"Unit 1 Hello "}, {3, 'D', u"one"}});
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "词汇表中有1个单元没有同名的一级标题, 它们的词汇不在目录中: \"Unit 1 Hello \" (单元名要与目录E列的一级标题完全相同, "
+        "空格也算; 别册的单元不必理会) !",
+     [](Scene& scene) { EXPECT_TRUE(fs::exists(scene.Package())); }},
+    {"a vocabulary cell holding a TAB",
+     [](Scene& scene) {
+         scene.Build();
+         WriteVocabulary(scene, {{2, 'B', u"第一章 有理数"}, {2, 'D', u"positive"}, {2, 'E', u"a\tb"}});
+     },
+     {"--sheet", kSheet, "vocabulary"}, {}, {},
+     1, "{work}/book/词汇/words.xls\": sheet 1, row 2, column E holds a TAB; the texts of the last run, \"词汇.txt\", "
+        "\"A.txt\", \"File.err\" and \"Guess.txt\" in \"{work}/all\", were removed and none is written",
+     [](Scene& scene) {
+         for (const char* text : {"词汇.txt", "A.txt", "File.err", "Guess.txt"}) EXPECT_FALSE(fs::exists(scene.All(text)));
+     }},
+    {"a NUL inside a catalogue heading",
+     [](Scene& scene) {
+         // "第一章 有理数" in the workbook's UTF-16: the blank becomes a NUL.
+         ReplaceOnce(scene.Book() / "目录.xls", std::string_view("\xE0\x7A\x20\x00\x09\x67", 6),
+                     std::string_view("\xE0\x7A\x00\x00\x09\x67", 6));
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "{work}/book/目录.xls\": sheet 1, row 2, column E holds the control byte(s) \\x00: left out",
+     [](Scene& scene) {
+         EXPECT_EQ(ReadFile(scene.All("Menu.txt")).find('\0'), std::string::npos);
+         EXPECT_NE(scene.output.find("\"第一章 有理数\""), std::string::npos) << "its unit is named: no heading takes it";
+         EXPECT_TRUE(fs::exists(scene.Package()));
+     }},
+    // Questions.
+    {"an \"&%\" keyword between two questions of a set",
+     [](Scene& scene) {
+         fs::path document = scene.Book() / "Orvande文档" / "正数和负数.txt";
+         // "##题型##填空" in GBK: the keyword goes before the second question.
+         ReplaceOnce(document, "##\xCC\xE2\xD0\xCD##\xCC\xEE\xBF\xD5", "&%\xC6\xE4\xCB\xFB&%\r\n##\xCC\xE2\xD0\xCD##\xCC\xEE\xBF\xD5");
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "Add File HeadOK",
+     [](Scene& scene) {
+         EXPECT_EQ(scene.output.find("没有目录项"), std::string::npos) << scene.output;
+         EXPECT_NE(ReadFile(scene.All("ZhuKu.txt")).find("\r\n3\t0\t1\r\n"), std::string::npos) << "one set, both questions";
      }},
     // Workbooks that no memory can hold.
     {"20 GB of zeros as the workbook",
@@ -417,7 +520,7 @@ const Row kRows[] = {
      {"--sheet", kSheet, "all"}, {}, {},
      1, "/book/Orvande文档/名师点拨.txt\" 文件中第",
      [](Scene& scene) {
-         EXPECT_NE(scene.output.find("行\"长文\"下的文字太长, 压缩后超过10240字节, 已略去, 请把它分成几段 !"),
+         EXPECT_NE(scene.output.find("行\"长文\"下的文字太长, 压缩后达到10240字节, 已略去, 请把它分成几段 !"),
                    std::string::npos) << scene.output;
          EXPECT_EQ(scene.output.find("code_make_buf"), std::string::npos) << scene.output;
          NoPackage(scene);
@@ -477,7 +580,7 @@ TEST(ExitStatus, ARunEndedWhileTheLibraryIsMergedLeavesNothingOfIt) {
 
 std::string Filled(std::string text, const Scene& scene) {
     const std::string mark = "{work}";
-    if (std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), scene.Work().string());
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), scene.Work().string());
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace quendra {
 namespace {
@@ -42,6 +43,19 @@ std::optional<std::string> FieldFault(std::string_view field, std::optional<std:
     if (field.find("\r\n") != std::string_view::npos) return "holds a line break (CR LF)";
     if (maxBytes && field.size() > *maxBytes) return "holds " + std::to_string(*maxBytes + 1) + " bytes or more";
     return std::nullopt;
+}
+
+std::string DropControlBytes(std::string& field) {
+    std::string dropped;
+    std::erase_if(field, [&dropped](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 || c == '\t' || c == '\r' || c == '\n') return false;
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "\\x%02X", byte);
+        if (dropped.find(shown) == std::string::npos) dropped += (dropped.empty() ? "" : ", ") + std::string(shown);
+        return true;
+    });
+    return dropped;
 }
 
 std::string ColumnLetters(int column) {

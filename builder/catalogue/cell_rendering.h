@@ -27,6 +27,14 @@ std::string RenderCellEmptyAsZero(const CellValue& cell);
 // it is sound.
 std::optional<std::string> FieldFault(std::string_view field, std::optional<std::size_t> maxBytes);
 
+// Removes from the field every byte below 0x20 but TAB (refused above), CR
+// and LF (line breaks, which the texts' readers take as such) and returns
+// them, each once, as "\x00, \x1F" in the order first met; "" when there
+// is none. A NUL would end a title on the device, which reads titles as C
+// strings, and 0x01, 0x02 and 0x11 are marks of the texts. No GBK trail
+// byte lies below 0x40, so no character loses a byte.
+std::string DropControlBytes(std::string& field);
+
 // The column's letters as the editor sees them: 1 is "A", 27 is "AA".
 std::string ColumnLetters(int column);
 

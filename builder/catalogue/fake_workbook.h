@@ -24,13 +24,14 @@ public:
         return Set(row, column, {CellValue::Kind::kNumber, number, {}, {}});
     }
     FakeWorksheet& Other(int row, char column) { return Set(row, column, {CellValue::Kind::kOther, 0, {}, {}}); }
-    // Rows after the last filled one that still count as used.
-    FakeWorksheet& UsedRows(int count) {
-        usedRows_ = count;
+    // The last used row where it is not the last filled one: blank cells
+    // below it, or a reader that stops before it.
+    FakeWorksheet& UsedTo(int row) {
+        lastUsedRow_ = row;
         return *this;
     }
 
-    int UsedRowCount() const override { return usedRows_; }
+    int LastUsedRow() const override { return lastUsedRow_; }
     CellValue Cell(int row, int column) const override {
         auto cell = cells_.find({row, column});
         return cell == cells_.end() ? CellValue{} : cell->second;
@@ -39,12 +40,12 @@ public:
 private:
     FakeWorksheet& Set(int row, char column, CellValue value) {
         cells_[{row, column - 'A' + 1}] = std::move(value);
-        usedRows_ = std::max(usedRows_, row);
+        lastUsedRow_ = std::max(lastUsedRow_, row);
         return *this;
     }
 
     std::map<std::pair<int, int>, CellValue> cells_;
-    int usedRows_ = 0;
+    int lastUsedRow_ = 0;
 };
 
 class FakeWorkbook final : public Workbook {

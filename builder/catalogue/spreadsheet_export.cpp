@@ -27,6 +27,9 @@ constexpr std::array kWordLineColumns{13, 6, 9, 12, 3, 4, 5, 7, 8, 10, 11};
 using Line = std::vector<std::string>;  // the fields of one line
 using Lines = std::vector<Line>;
 
+// What the catalogue export says after a refused cell.
+constexpr std::string_view kCatalogueRefusalNote = "the texts are left as they were";
+
 // One worksheet being exported, with what a message about it names.
 struct SheetInExport {
     UserInterface& ui;
@@ -34,6 +37,7 @@ struct SheetInExport {
     int position;
     const Worksheet& sheet;
     std::optional<std::size_t> maxFieldBytes;  // where the text's readers limit a field
+    std::string_view refusalNote;              // what a refused cell leaves, said after it
     int emptyAsZeroColumn = 0;                 // the column whose empty cells give "0", if any
 
     bool IsEmpty(int row, int column) const { return sheet.Cell(row, column).kind == CellValue::Kind::kEmpty; }
@@ -45,26 +49,46 @@ struct SheetInExport {
     }
 
     // The fields of one row in the given column order; nothing, after a
-    // message, when a cell cannot stand in a line. A character that GBK
-    // cannot hold is written as "?", which the editor is told.
+    // message, when a cell cannot stand in a line.
     std::optional<Line> RenderRow(int row, std::span<const int> columns) const {
         Line fields;
         fields.reserve(columns.size());
         for (int column : columns) {
-            CellValue cell = sheet.Cell(row, column);
-            std::string field = column == emptyAsZeroColumn ? RenderCellEmptyAsZero(cell) : RenderCell(cell);
-            if (std::optional<std::string> fault = FieldFault(field, maxFieldBytes)) {
-                ui.ShowMessage("cannot export " + CellPlace(row, column) + " " + *fault +
-                               "; the texts are left as they were");
-                return std::nullopt;
-            }
-            if (!cell.outsideGbk.empty()) {
-                ui.ShowMessage(CellPlace(row, column) + " holds " + CharactersForMessage(cell.outsideGbk) +
-                               ", which GBK cannot hold: written as \"?\"");
-            }
-            fields.push_back(std::move(field));
+            std::optional<std::string> field = RenderField(row, column);
+            if (!field) return std::nullopt;
+            fields.push_back(std::move(*field));
         }
         return fields;
+    }
+
+    // A character that GBK cannot hold, or a broken one, is written as "?"
+    // and a control byte is dropped, which the editor is told.
+    std::optional<std::string> RenderField(int row, int column) const {
+        CellValue cell = sheet.Cell(row, column);
+        std::string field = column == emptyAsZeroColumn ? RenderCellEmptyAsZero(cell) : RenderCell(cell);
+        if (std::optional<std::string> fault = FieldFault(field, maxFieldBytes)) {
+            ui.ShowMessage("cannot export " + CellPlace(row, column) + " " + *fault + "; " + std::string(refusalNote));
+            return std::nullopt;
+        }
+        ReportQuestionMarks(row, column, cell.outsideGbk);
+        if (std::string dropped = DropControlBytes(field); !dropped.empty()) {
+            ui.ShowMessage(CellPlace(row, column) + " holds the control byte(s) " + dropped + ": left out");
+        }
+        return field;
+    }
+
+    void ReportQuestionMarks(int row, int column, std::u32string_view outsideGbk) const {
+        std::u32string characters;
+        std::u32string broken;
+        for (char32_t character : outsideGbk) (IsSurrogate(character) ? broken : characters) += character;
+        if (!characters.empty()) {
+            ui.ShowMessage(CellPlace(row, column) + " holds " + CharactersForMessage(characters) +
+                           ", which GBK cannot hold: written as \"?\"");
+        }
+        if (!broken.empty()) {
+            ui.ShowMessage(CellPlace(row, column) + " holds a character that is not valid (half of a UTF-16 pair, " +
+                           CharactersForMessage(broken) + "): written as \"?\"");
+        }
     }
 };
 
@@ -105,7 +129,7 @@ bool HoldsCells(const SheetInExport& source, int row, int endColumn, int columnC
 // The rows from `endRow` on are not read: where any of them holds cells,
 // they are left out, which the editor is told.
 void ReportRowsAfterTheEnd(const SheetInExport& source, int endRow, int endColumn, int columnCount) {
-    int rowCount = source.sheet.UsedRowCount();
+    int rowCount = source.sheet.LastUsedRow();
     int holding = 0;
     for (int row = endRow; row <= rowCount; ++row) {
         if (HoldsCells(source, row, endColumn, columnCount)) ++holding;
@@ -122,7 +146,7 @@ std::optional<Lines> RenderCatalogueSheet(const SheetInExport& source, int endCo
     std::vector<int> columns(static_cast<std::size_t>(std::max(columnCount, 0)));
     std::iota(columns.begin(), columns.end(), 1);
     Lines lines;
-    int rowCount = source.sheet.UsedRowCount();
+    int rowCount = source.sheet.LastUsedRow();
     int row = 1;
     for (; row <= rowCount && !source.IsEmpty(row, endColumn); ++row) {
         std::optional<Line> fields = source.RenderRow(row, columns);
@@ -153,7 +177,7 @@ std::optional<VocabularyTexts> RenderVocabulary(const SheetInExport& source) {
     const std::array titleColumn{kUnitTitleColumn};
     VocabularyTexts texts;
     std::optional<OpenUnit> unit;
-    int rowCount = source.sheet.UsedRowCount();
+    int rowCount = source.sheet.LastUsedRow();
     for (int row = 2; row <= rowCount; ++row) {
         if (!source.IsEmpty(row, kUnitTitleColumn)) {
             std::optional<Line> title = source.RenderRow(row, titleColumn);
@@ -198,8 +222,9 @@ std::optional<std::vector<CatalogueText>> RenderCatalogueTexts(UserInterface& ui
         CatalogueText& text = texts.emplace_back(CatalogueText{sheets[i].textName, std::nullopt, {}});
         const Worksheet* sheet = workbook.Sheet(position, text.sheetError);
         if (sheet == nullptr) break;
-        text.lines = RenderCatalogueSheet({ui, workbookPath, position, *sheet, sheets[i].maxFieldBytes},
-                                          sheets[i].endColumn, sheets[i].columnCount);
+        text.lines = RenderCatalogueSheet(
+            {ui, workbookPath, position, *sheet, sheets[i].maxFieldBytes, kCatalogueRefusalNote},
+            sheets[i].endColumn, sheets[i].columnCount);
         if (!text.lines) return std::nullopt;
     }
     return texts;
@@ -237,16 +262,17 @@ ExportOutcome ExportCatalogueWorkbook(AppState& app, std::string_view workbookPa
     return WriteCatalogueTexts(app, *texts);
 }
 
-// The sheet is rendered whole before the texts are created, as above.
+// The sheet is rendered whole before the texts are created, as above;
+// what a refused cell leaves is the caller's to say.
 ExportOutcome ExportVocabularyWorkbook(AppState& app, std::string_view workbookPath, std::string_view textName,
-                                       const WorkbookOpener& open) {
+                                       std::string_view refusalNote, const WorkbookOpener& open) {
     std::unique_ptr<Workbook> workbook = OpenForExport(app.ui, open, workbookPath);
     if (!workbook) return ExportOutcome::kStepEnded;
     std::string sheetError;
     const Worksheet* sheet = workbook->Sheet(1, sheetError);
     std::optional<VocabularyTexts> texts;
     if (sheet != nullptr) {
-        texts = RenderVocabulary({app.ui, workbookPath, 1, *sheet, std::nullopt, kWordNumberColumn});
+        texts = RenderVocabulary({app.ui, workbookPath, 1, *sheet, std::nullopt, refusalNote, kWordNumberColumn});
         if (!texts) return ExportOutcome::kStepEnded;
     }
     std::optional<OutputFile> words = CreateAllFile(app.ui, app.workDir, textName);

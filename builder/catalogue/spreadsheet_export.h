@@ -29,8 +29,10 @@ ExportOutcome ExportCatalogueWorkbook(AppState& app, std::string_view workbookPa
                                       int columnCount, const WorkbookOpener& open = OpenWorkbook);
 
 // Sheet 1 from row 2 on: one line per word row (column D filled) into
-// `textName`, one line per unit row (column B filled) into "A.txt".
+// `textName`, one line per unit row (column B filled) into "A.txt". The
+// message on a refused cell ends with `refusalNote`, what the caller has
+// made of the texts of an earlier run.
 ExportOutcome ExportVocabularyWorkbook(AppState& app, std::string_view workbookPath, std::string_view textName,
-                                       const WorkbookOpener& open = OpenWorkbook);
+                                       std::string_view refusalNote, const WorkbookOpener& open = OpenWorkbook);
 
 }  // namespace quendra

@@ -6,6 +6,7 @@
 #include "step_test.h"
 #include "test_support.h"
 #include "text_encoding.h"
+#include "text_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,16 @@ using testing::WriteFile;
 
 using Messages = std::vector<std::string>;
 
+// What the vocabulary step says a refused cell leaves.
+constexpr std::string_view kCallersNote = "what the caller made of the texts";
+
 class ExportTest : public testing::StepTest {
 protected:
     ExportOutcome ExportCatalogue(std::vector<FakeWorksheet> sheets, int columnCount = 16) {
         return ExportCatalogueWorkbook(app, workbookPath_, "Tovin目录.txt", columnCount, FakeOpener(std::move(sheets)));
     }
     ExportOutcome ExportVocabulary(FakeWorksheet sheet) {
-        return ExportVocabularyWorkbook(app, workbookPath_, "词汇.txt", FakeOpener({std::move(sheet)}));
+        return ExportVocabularyWorkbook(app, workbookPath_, "词汇.txt", kCallersNote, FakeOpener({std::move(sheet)}));
     }
 
     std::string workbookPath_ = folder.CorePath() + "\\书\\目录.xls";
@@ -121,9 +125,9 @@ TEST_F(ExportTest, ColumnOEndsTheCatalogueWhateverTheColumnCount) {
     EXPECT_EQ(All("Tovin目录.txt"), "a1\tb1\r\n");
 }
 
-TEST_F(ExportTest, RowsPastTheUsedRangeAreNotRead) {
+TEST_F(ExportTest, RowsPastTheLastUsedRowAreNotRead) {
     FakeWorksheet catalogue = Catalogue();
-    catalogue.UsedRows(2);
+    catalogue.UsedTo(2);
     EXPECT_EQ(ExportCatalogue({catalogue, Descriptions()}), ExportOutcome::kReturned);
     EXPECT_EQ(All("Tovin目录.txt"), FirstLines(kCatalogueText, 2));
 }
@@ -225,6 +229,37 @@ TEST_F(ExportTest, CharactersGbkCannotHoldAreWrittenAsQuestionMarksAndNamed) {
     EXPECT_EQ(All("目录内容.txt"), "关键字\t内容\t简介\r\n视频ID\t片?\t3\r\n文档\t\t\r\n");
 }
 
+// A lone half of a UTF-16 pair is no character at all: the cell is said
+// to hold one that is not valid, not one that GBK lacks.
+TEST_F(ExportTest, ABrokenCharacterIsNamedAsNotValid) {
+    FakeWorksheet catalogue = Catalogue();
+    catalogue.Text(3, 'H', "?一?", std::u32string({0xD83D, 0x1F600}));
+    EXPECT_EQ(ExportCatalogue({catalogue, Descriptions()}), ExportOutcome::kReturned);
+    const std::string place = "\"" + DisplayPath(workbookPath_) + "\": sheet 1, row 3, column H holds ";
+    EXPECT_EQ(ui.messages,
+              (Messages{place + CharactersForMessage(U"\U0001F600") + ", which GBK cannot hold: written as \"?\"",
+                        place + "a character that is not valid (half of a UTF-16 pair, U+D83D): written as \"?\""}));
+    EXPECT_EQ(All("Tovin目录.txt"), FirstLines(kCatalogueText, 2) + "\t\t\t\t\t\t\t?一?\t\t\t\t\t\t\t讲解\t\r\n");
+}
+
+// A NUL would end the title on the device; the other control bytes are
+// marks of the texts. Each is dropped from its cell, which is named; TAB,
+// CR and LF are not among them.
+TEST_F(ExportTest, ControlBytesInCatalogueCellsAreDroppedAndTheCellNamed) {
+    FakeWorksheet catalogue = Catalogue();
+    catalogue.Text(3, 'E', std::string("第一章") + '\0' + "有理数" + '\0').Text(3, 'G', "\x01v1\x11\x1F\x7F");
+    FakeWorksheet descriptions = Descriptions();
+    descriptions.Text(2, 'C', "简\x02介\n");
+    EXPECT_EQ(ExportCatalogue({catalogue, descriptions}), ExportOutcome::kReturned);
+    const std::string place = "\"" + DisplayPath(workbookPath_) + "\": sheet ";
+    EXPECT_EQ(ui.messages, (Messages{place + "1, row 3, column E holds the control byte(s) \\x00: left out",
+                                      place + "1, row 3, column G holds the control byte(s) \\x01, \\x11, \\x1F: left out",
+                                      place + "2, row 2, column C holds the control byte(s) \\x02: left out"}));
+    EXPECT_EQ(All("Tovin目录.txt"),
+              FirstLines(kCatalogueText, 2) + "\t\t\t\t第一章有理数\t\tv1\x7F\t\t\t\t\t\t\t\t讲解\t\r\n");
+    EXPECT_EQ(All("目录内容.txt"), "关键字\t内容\t简介\r\n视频ID\t片头\t简介\n\r\n文档\t\t\r\n");
+}
+
 // Alt+Enter breaks a line inside a cell with a lone LF; a lone CR is as
 // harmless to readers that split lines at CR LF.
 TEST_F(ExportTest, LoneLineBreaksAreWrittenAsStored) {
@@ -269,7 +304,7 @@ FakeWorksheet Vocabulary() {
     sheet.Text(6, 'E', "neither B nor D: ignored");
     sheet.Text(7, 'D', "pear").Other(7, 'C');
     sheet.Text(8, 'B', "Unit 3");  // after the last word
-    sheet.UsedRows(9);
+    sheet.UsedTo(9);
     return sheet;
 }
 
@@ -285,6 +320,17 @@ TEST_F(ExportTest, VocabularyWordLinesAndUnitLines) {
               "Unit 1\t3\t0\r\n"
               "Unit 2\t3\t2\r\n"
               "Unit 3\t5\t0\r\n");
+}
+
+TEST_F(ExportTest, ControlBytesInVocabularyCellsAreDroppedAndTheCellNamed) {
+    FakeWorksheet words = Vocabulary();
+    words.Text(4, 'B', std::string("Unit\0 1", 7)).Text(7, 'D', "pe\x03" "ar");
+    EXPECT_EQ(ExportVocabulary(words), ExportOutcome::kReturned);
+    const std::string place = "\"" + DisplayPath(workbookPath_) + "\": sheet 1, row ";
+    EXPECT_EQ(ui.messages, (Messages{place + "4, column B holds the control byte(s) \\x00: left out",
+                                      place + "7, column D holds the control byte(s) \\x03: left out"}));
+    EXPECT_EQ(CompleteLines(All("词汇.txt")).back(), "\t\t\t\t\tpear\t\t\t\t\t");
+    EXPECT_EQ(CompleteLines(All("A.txt")).front(), "Unit 1\t3\t0");
 }
 
 TEST_F(ExportTest, VocabularyWithoutUnitsOrWords) {
@@ -303,7 +349,8 @@ TEST_F(ExportTest, VocabularyWithoutUnitsOrWords) {
 
 TEST_F(ExportTest, VocabularyFailures) {
     WriteFile(folder.AllFile("词汇.txt"), "earlier\r\n");
-    EXPECT_EQ(ExportVocabularyWorkbook(app, workbookPath_, "词汇.txt", FakeOpener({})), ExportOutcome::kStepEnded);
+    EXPECT_EQ(ExportVocabularyWorkbook(app, workbookPath_, "词汇.txt", kCallersNote, FakeOpener({})),
+              ExportOutcome::kStepEnded);
     EXPECT_EQ(ui.messages, Messages{"not a workbook"});
     EXPECT_EQ(All("词汇.txt"), "earlier\r\n");
     EXPECT_FALSE(Exists("A.txt"));
@@ -334,8 +381,8 @@ TEST_F(ExportTest, ARefusedVocabularyRowLeavesBothTextsAsTheyWere) {
         FakeWorksheet sheet = Vocabulary();
         sheet.Text(c.row, c.column, c.cell);
         EXPECT_EQ(ExportVocabulary(sheet), ExportOutcome::kStepEnded);
-        EXPECT_EQ(ui.messages, Messages{"cannot export \"" + DisplayPath(workbookPath_) + "\": " + c.place +
-                                         "; the texts are left as they were"});
+        EXPECT_EQ(ui.messages, Messages{"cannot export \"" + DisplayPath(workbookPath_) + "\": " + c.place + "; " +
+                                         std::string(kCallersNote)});
         EXPECT_EQ(All("词汇.txt"), "earlier\tword\r\n");
         EXPECT_EQ(All("A.txt"), "earlier\t1\t1\r\n");
     }

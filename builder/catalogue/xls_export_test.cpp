@@ -137,7 +137,7 @@ TEST_F(XlsExportTest, ACellWithALineBreakIsWrittenAsStored) {
 
 TEST_F(XlsExportTest, VocabularyWorkbook) {
     UseWorkbook("vocabulary.xls", "词汇.xls");
-    EXPECT_EQ(ExportVocabularyWorkbook(app, app.sheetPath, "词汇.txt"), ExportOutcome::kReturned);
+    EXPECT_EQ(ExportVocabularyWorkbook(app, app.sheetPath, "词汇.txt", ""), ExportOutcome::kReturned);
     EXPECT_EQ(ui.messages, Messages{});
     EXPECT_EQ(All("词汇.txt"),
               "\t\t\t\t2\tearly\t\t\t\t\t\r\n"

@@ -91,7 +91,7 @@ private:
         std::optional<std::string_view> place;
         if (outcome == EncodeOutcome::kOverflow) place = PlaceInBook(lineIndex);
         if (place) {
-            app_.ui.ReportLeftOut(std::string(*place) + "太长, 压缩后超过" + std::to_string(kMaxLineCodeBytes) +
+            app_.ui.ReportLeftOut(std::string(*place) + "太长, 压缩后达到" + std::to_string(kMaxLineCodeBytes) +
                                   "字节, 已略去, 请把它分成几段 !");
         } else {
             app_.ui.ReportLeftOut(LinePrefix(lineIndex) + std::string(EncodeFailureText(outcome)));
@@ -102,9 +102,25 @@ private:
     // The place in the book that the format step recorded for the line, so
     // that the editor of a text too long knows what to split; none without it.
     std::optional<std::string_view> PlaceInBook(std::size_t lineIndex) {
+        return FindTextPlace(Places(), TextFile(), lineIndex);
+    }
+
+    // The texts from the line on do not fit one package: the editor must
+    // split the book, and is told from where, as near as the recorded
+    // places tell, else from the line of the source.
+    std::string TooLargeForOnePackage(std::size_t lineIndex) {
+        std::optional<std::string_view> place = FindTextPlaceNear(Places(), TextFile(), lineIndex);
+        std::string from = place ? std::string(*place) : LinePrefix(lineIndex) + "的记录";
+        return "这本书的文字压缩后超过16MB, 一个包的索引放不下: 从" + from +
+               "起都没有放入, 请把这本书分成几本 !";
+    }
+
+    std::string_view TextFile() const { return type_ == LibraryType::kMainLibrary ? "ZhuKu.txt" : "Ti.txt"; }
+
+    // Read at the first message that needs them.
+    const std::string& Places() {
         if (!places_) places_ = ReadTextPlaces(app_);
-        std::string_view textFile = type_ == LibraryType::kMainLibrary ? "ZhuKu.txt" : "Ti.txt";
-        return FindTextPlace(*places_, textFile, lineIndex);
+        return *places_;
     }
 
     // The index of the main library goes into the package, where a wrapped
@@ -114,7 +130,7 @@ private:
     bool Add(std::size_t lineIndex) {
         std::uint64_t offset = output_.compressed.Position();
         if (offset > kMaxIndexedOffset && type_ == LibraryType::kMainLibrary) {
-            app_.ui.ReportLeftOut(LinePrefix(lineIndex) + "的记录超过16MB, 索引放不下 !");
+            app_.ui.ReportLeftOut(TooLargeForOnePackage(lineIndex));
             return false;
         }
         if (offset > kMaxIndexedOffset && !notedWrappedOffsets_) {
@@ -141,7 +157,7 @@ private:
     OutputFiles& output_;
     LineCodeBuffer code_;
     std::string record_;
-    std::optional<std::string> places_;  // read at the first line that is too long
+    std::optional<std::string> places_;  // "TextPlaces.txt", or empty
     bool notedWrappedOffsets_ = false;
 };
 

@@ -29,8 +29,9 @@ struct LibraryFiles {
 // long names instead its place in the book, where the format step recorded
 // one (text_places.h). A question number that "Ti.addr" lacks is left out
 // of its record and reported so too. A record of the main library from 16 MiB on, which its index
-// cannot hold, ends it: it is reported as left out, the index is removed
-// and the result is false. False too when a file cannot be read, created,
+// cannot hold, ends it: it is reported as left out, with the place in the
+// book from which the texts did not fit (the book must be split), the
+// index is removed and the result is false. False too when a file cannot be read, created,
 // written or removed.
 [[nodiscard]] bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type);
 

@@ -165,18 +165,18 @@ TEST_F(CompressLibraryTest, MissingSourceLeavesTheCreatedFilesEmpty) {
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + folder.path().string() + "/all/Ti1_unzip.txt"}));
 }
 
-// A line whose code passes 10,240 bytes keeps its record with the count 0;
+// A line whose code reaches 10,240 bytes keeps its record with the count 0;
 // the message names the place that the format step recorded for the line
 // of "ZhuKu.txt" or "Ti.txt", or the source's line where it recorded none.
 TEST_F(CompressLibraryTest, TooLongALineNamesItsPlaceInTheBook) {
-    // 'a' has a code of 24 bits: 3,414 of them pass 10,240 bytes.
+    // 'a' has a code of 24 bits: 3,414 of them reach 10,240 bytes.
     WriteFile(folder.AllFile("hfmbyte.txt"), FormatEncoderTable("97\t1\t" + std::string(24, '1') + "\r\n10\t1\t01\r\n").bytes);
     WriteFile(folder.AllFile("hfmword.txt"), "");
     WriteFile(folder.AllFile("Ti.addr"), "");
     WriteFile(folder.AllFile("TextPlaces.txt"), "ZhuKu.txt\t1\t\"课文一.txt\" 文件中第3行\"阅读\"下的文字\r\n"
                                                 "Ti.txt\t1\t\"课文一.txt\" 文件中第9行的题\r\n");
     const std::string tooLong = std::string(3414, 'a') + "\n";
-    const std::string tail = "太长, 压缩后超过10240字节, 已略去, 请把它分成几段 !";
+    const std::string tail = "太长, 压缩后达到10240字节, 已略去, 请把它分成几段 !";
     const struct {
         StepOutcome (*step)(AppState&);
         std::string_view source, compressed;
@@ -212,6 +212,10 @@ TEST_F(CompressLibraryTest, RecordsFrom16MiBOn) {
     constexpr std::size_t kRecordSize = 9003;
     constexpr std::size_t kBelow16MiB = (1 << 24) / kRecordSize + 1;  // records that start below 16 MiB
     const std::string text = std::string(3000, 'a') + "\n";
+    // The record that passes 16 MiB has no place; the next text has.
+    WriteFile(folder.AllFile("TextPlaces.txt"),
+              "ZhuKu.txt\t0\t\"课文一.txt\" 文件中第3行\"阅读\"下的文字\r\n"
+              "ZhuKu.txt\t" + std::to_string(kBelow16MiB + 1) + "\t\"课文九.txt\" 文件中第3行\"阅读\"下的文字\r\n");
     const struct {
         const char* what;
         StepOutcome (*step)(AppState&);
@@ -223,7 +227,9 @@ TEST_F(CompressLibraryTest, RecordsFrom16MiBOn) {
         bool indexKept;
     } cases[] = {
         {"main library", OnCompressMain, "main.txt", "main.zip", "main.ind", "main.addr", "1\t",
-         {LineMessage("main.txt", kBelow16MiB + 1, "的记录超过16MB, 索引放不下 !")}, 1, kBelow16MiB, false},
+         {"这本书的文字压缩后超过16MB, 一个包的索引放不下: 从\"课文九.txt\" 文件中第3行\"阅读\"下的文字起都没有放入, "
+          "请把这本书分成几本 !"},
+         1, kBelow16MiB, false},
         {"questions", OnCompressQuestions, "Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr", "",
          {LineMessage("Ti1_unzip.txt", kBelow16MiB + 1, "的记录超过16MB, Ti.ind 只存偏移的低24位 !"), "OK"}, 0,
          kBelow16MiB + 2, true},

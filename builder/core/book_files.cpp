@@ -24,6 +24,18 @@ bool Refuse(UserInterface& ui, const BookName& name, BookPathFault fault) {
     return true;
 }
 
+// Why a file of the name would be refused, as far as it can be told
+// before it is opened.
+BookPathFault FileFault(const BookName& name) {
+    ResolvedBookPath resolved = ResolveBookPath(name.bookFolder, name.path);
+    struct stat status {};
+    if (resolved.fault == BookPathFault::kNone && !resolved.hostPath.empty() &&
+        ::stat(resolved.hostPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        return BookPathFault::kNotRegularFile;
+    }
+    return resolved.fault;
+}
+
 }  // namespace
 
 std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
@@ -52,15 +64,8 @@ FolderListing ReadBookFolder(UserInterface& ui, const BookName& name) {
     return ReadFolder(ui, name.path);
 }
 
-bool AcceptBookFile(UserInterface& ui, const BookName& name) {
-    ResolvedBookPath resolved = ResolveBookPath(name.bookFolder, name.path);
-    BookPathFault fault = resolved.fault;
-    struct stat status {};
-    if (fault == BookPathFault::kNone && !resolved.hostPath.empty() &&
-        ::stat(resolved.hostPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        fault = BookPathFault::kNotRegularFile;
-    }
-    return !Refuse(ui, name, fault);
-}
+bool AcceptBookFile(UserInterface& ui, const BookName& name) { return !Refuse(ui, name, FileFault(name)); }
+
+bool IsRefusedBookFile(const BookName& name) { return FileFault(name) != BookPathFault::kNone; }
 
 }  // namespace quendra

@@ -34,4 +34,8 @@ FolderListing ReadBookFolder(UserInterface& ui, const BookName& name);
 // refusal. A path that leads to nothing is the reader's to report.
 bool AcceptBookFile(UserInterface& ui, const BookName& name);
 
+// Whether AcceptBookFile would refuse the name, without a word: a message
+// about the file must not come before its refusal says why it is not read.
+bool IsRefusedBookFile(const BookName& name);
+
 }  // namespace quendra

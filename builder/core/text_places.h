@@ -22,4 +22,11 @@ std::string TextPlaceLine(std::string_view textFile, std::int64_t line, std::str
 // `places`; nothing when none is.
 std::optional<std::string_view> FindTextPlace(std::string_view places, std::string_view textFile, std::size_t line);
 
+// The place recorded for the first line of `textFile` from `line` on that
+// has one or, where none has, for the last line before it: where the book
+// stands at a line that has no place of its own. Nothing when the file has
+// no place at all.
+std::optional<std::string_view> FindTextPlaceNear(std::string_view places, std::string_view textFile,
+                                                  std::size_t line);
+
 }  // namespace quendra

@@ -25,5 +25,25 @@ TEST(TextPlaces, FoundByTheTextFileAndTheWholeLineNumber) {
     for (const auto& c : cases) EXPECT_EQ(FindTextPlace(places, c.textFile, c.line), c.place) << c.textFile << c.line;
 }
 
+// A line without a place of its own (a question set's line, a lesson's
+// media) stands where the next placed text stands, or past the last one
+// where the last stands.
+TEST(TextPlaces, NearALineThePlaceFromItOnOrElseBeforeIt) {
+    const std::string places = TextPlaceLine("ZhuKu.txt", 12, "十二") + TextPlaceLine("Ti.txt", 3, "题三") +
+                               TextPlaceLine("ZhuKu.txt", 4, "四") + TextPlaceLine("ZhuKu.txt", 9, "九");
+    const struct {
+        std::string_view textFile;
+        std::size_t line;
+        std::optional<std::string_view> place;
+    } cases[] = {
+        {"ZhuKu.txt", 0, "四"},  {"ZhuKu.txt", 4, "四"},  {"ZhuKu.txt", 5, "九"}, {"ZhuKu.txt", 12, "十二"},
+        {"ZhuKu.txt", 13, "十二"}, {"Ti.txt", 100, "题三"}, {"main.txt", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindTextPlaceNear(places, c.textFile, c.line), c.place) << c.textFile << c.line;
+    }
+    EXPECT_EQ(FindTextPlaceNear("", "ZhuKu.txt", 0), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quendra

@@ -88,7 +88,7 @@ void WriteLevelOneHeading(CatalogueWalk& walk, const CatalogueRow& row, std::siz
     if (walk.vocabularyOn) {
         step.entryLevel = 2;
         bool wasOpen = step.menuLineOpen;
-        WriteVocabularyEntry(step, row[kE]);
+        WriteVocabularyEntry(step, row[kE], walk.vocabularyUnits);
         NoteHeadingClosed(walk, wasOpen, heading + "之后先写入了它的词汇, 标题已结束");
     }
     walk.sectionBegun = true;
@@ -224,16 +224,20 @@ WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText) {
     std::vector<std::string_view> lines = CompleteLines(catalogueText);
     std::span<const std::string_view> rows(lines);
     WalkEnd end = WalkEnd::kRowsDone;
+    bool everyRow = true;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         RowOutcome outcome = WalkRow(walk, i + 1, rows[i], rows.subspan(i + 1));
         if (outcome == RowOutcome::kNext && !walk.step.mediaStoreFull) continue;
         if (outcome == RowOutcome::kEndStep || walk.step.mediaStoreFull) end = WalkEnd::kStepEnds;
+        everyRow = false;
         break;
     }
     // A question that waited for its stem into the next documents gets none.
     EndQuestionGroup(walk.step, walk.formatter, StemlessQuestion::kLeftOut);
     // "Menu.txt" ends with a whole line: a heading nothing followed is a branch.
     CloseMenuLine(walk.step);
+    // Rows that were not walked may have held the headings of the others.
+    if (walk.vocabularyOn && everyRow) ReportUnitsWithoutHeading(walk.step, walk.vocabularyUnits);
     walk.step.rowPlace.clear();
     return end;
 }

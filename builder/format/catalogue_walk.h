@@ -8,6 +8,7 @@
 
 #include "formatter_state.h"
 #include "step_state.h"
+#include "vocabulary_entry.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@ struct CatalogueWalk {
     bool vocabularyOn = false;     // a row named the vocabulary workbook
     bool groupLineWritten = false; // "名师点拨" stands under the current heading
     bool labRecorded = false;      // "ShiYan.dat" holds the book's lab
+    VocabularyUnits vocabularyUnits{};  // the units of "A.txt" and which headings took them
     // Why the last level-1 heading is no longer open, when its own vocabulary
     // entry or its section's lesson audio closed it; empty otherwise. It
     // holds while the menu stands at `headingClosedAt` bytes.
@@ -38,7 +40,8 @@ enum class WalkEnd {
 };
 
 // Walks the rows after the header line; a last line without CR LF is not
-// read. A heading line left open at the end is completed as a branch.
+// read. A heading line left open at the end is completed as a branch. When
+// every row was walked, the vocabulary units that no heading took are named.
 WalkEnd WalkCatalogueRows(CatalogueWalk& walk, std::string_view catalogueText);
 
 }  // namespace quendra

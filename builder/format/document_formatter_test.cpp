@@ -351,21 +351,29 @@ std::vector<Case> Cases() {
 
         {"KeywordsAfterAnEmptyPracticeSetEndIt", Heading::kClosed,
          "$$练习$$\r\n$$语法练习$$\r\n##题型##\r\n单选\r\n##题干##\r\n一\r\n"
-         "$$练习$$\r\n$$Orvande$$标题$$\r\n##题型##\r\n单选\r\n##题干##\r\n二\r\n"
-         "$$练习$$\r\n&%其它&%\r\n##题型##\r\n单选\r\n##题干##\r\n三\r\n",
+         "$$练习$$\r\n$$Orvande$$标题$$\r\n##题型##\r\n单选\r\n##题干##\r\n二\r\n",
          {},
          "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n2\t语法练习\tP\t\r\n"
-         "3\t精选同步训练\tp\t1\r\n4\t标题\t0\t\r\n3\t精选同步训练\tp\t2\r\n",
-         "3\r\n3\r\n3\r\n", "", "",
-         {Counted("第7行中的前一个题没有目录项, 已略去 !"), Counted("第13行中的前一个题没有目录项, 已略去 !"),
-          Counted("第19行中的前一个题没有目录项, 已略去 !")}},
+         "3\t精选同步训练\tp\t1\r\n4\t标题\t0\t\r\n",
+         "3\r\n3\r\n", "", "",
+         {Counted("第7行中的前一个题没有目录项, 已略去 !"), Counted("第13行中的前一个题没有目录项, 已略去 !")}},
 
-        {"PaperKeywordWritesTheOpenQuestionIntoItsSet", Heading::kClosed,
-         "$$练习$$\r\n##题型##\r\n单选\r\n##题干##\r\n一\r\n&%备注&%\r\n"
-         "##题型##\r\n判断\r\n##题干##\r\n二\r\n",
+        // Any other "&%" keyword has nothing to do with questions: what
+        // follows it belongs to the open question and its set, an empty
+        // one too.
+        {"OtherPaperKeywordsLeaveTheQuestionAndItsSetOpen", Heading::kClosed,
+         "$$练习$$\r\n##题型##\r\n单选\r\n##题干##\r\n甲\r\n##答案##\r\nA\r\n&%其他&%\r\n"
+         "##题型##\r\n判断\r\n##题干##\r\n乙\r\n&%其他&%\r\n丙\r\n##答案##\r\nB\r\n"
+         "$$练习$$\r\n&%其它&%\r\n##题型##\r\n单选\r\n##题干##\r\n丁\r\n",
          {},
+         "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n3\t精选同步训练\tp\t1\r\n",
+         "3\t0\t1\r\n3\t2\r\n", "6\t\t\t甲\tA\t\t\r\n36\t\t\t丙\tB\t\t\r\n6\t\t\t丁\t\t\t\r\n", "", {}},
+
+        // As every open question at its document's end.
+        {"AQuestionBeforeAnotherPaperKeywordAtTheEndIsWrittenIntoItsSet", Heading::kClosed,
+         "$$练习$$\r\n##题型##\r\n单选\r\n##题干##\r\n一\r\n&%备注&%\r\n", {},
          "1\t第一章\t0\t\r\n2\t同步训练\tP\t\r\n3\t精选同步训练\tp\t0\r\n", "3\t0\r\n",
-         "6\t\t\t一\t\t\t\r\n", "", {Counted("第11行中的前一个题没有目录项, 已略去 !")}},
+         "6\t\t\t一\t\t\t\r\n", "", {}},
 
         {"PaperKeywordsAfterAQuestionOfTheHeadingsSet", Heading::kQuestionSet,
          "##题型##\r\n单选\r\n##题干##\r\n一\r\n&%试卷总分&%\r\n100\r\n", {},
@@ -485,6 +493,26 @@ TEST(DocumentSequence, QuestionCarriesOverAndStylesStartAnew) {
     EXPECT_EQ(messages[0], "第5行中的前一个题少了题干 !");
     EXPECT_EQ(messages[1], Counted("目录H列: not open <book>/Orvande文档/没有这个.docx.txt"));
     EXPECT_EQ(messages[2], "打开文件失败!");
+}
+
+// The exam paper's keywords leave a question without its stem waiting for
+// it, as any keyword that does not end its group: no word at each of them,
+// only at the document's end.
+TEST(DocumentSequence, AStemlessQuestionCarriedIntoAnExamPaperWaitsWithoutAWord) {
+    Book book(Heading::kQuestionSet);
+    book.AddDocument(kDocument, "##题型##\r\n单选\r\n");
+    book.AddDocument("试卷", "&%试卷总分&%\r\n100\r\n&%试卷时间&%\r\n90\r\n&%其他&%\r\n");
+    FormatDocument(book.step, book.formatter, kDocument);
+    book.WriteHeading(Heading::kLeftOpen);
+    FormatDocument(book.step, book.formatter, "试卷");
+    book.Finish();
+
+    EXPECT_EQ(book.All("Menu.txt"), "1\t中考题\tp\t0\r\n1\t期中试卷~~~100~~~90\t\x90\t\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"), "3\r\n");
+    EXPECT_EQ(book.All("Ti.txt"), "");
+    EXPECT_EQ(book.Messages(),
+              (std::vector<std::string>{"第3行中的前一个题少了题干 !",
+                                        "\"<book>/Orvande文档/试卷.txt\" 文件中第6行中的前一个题少了题干 !"}));
 }
 
 // The compress steps name the book's place of a text or question they

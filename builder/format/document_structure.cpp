@@ -331,6 +331,18 @@ constexpr std::array<KeywordRow, 2> kPaperKeywords{{
     {"试卷时间", PaperTime},
 }};
 
+// The exam paper's score and time start a new part of the page: the open
+// question is written into the set before them, which then ends; one
+// without its stem waits for it without a word. Any other "&%" keyword
+// leaves the question and its set open: what follows it belongs to them.
+void PaperKeyword(KeywordScan& scan, std::string_view keyword) {
+    auto row = std::ranges::find(kPaperKeywords, keyword, &KeywordRow::keyword);
+    if (row == kPaperKeywords.end()) return;
+    EndQuestionGroup(scan.step, scan.formatter, StemlessQuestion::kWaits);
+    row->act(scan);
+    EndQuestionSet(scan.step);
+}
+
 }  // namespace
 
 std::optional<StructureMarker> StructureMarkerAt(std::string_view text, std::size_t position) {
@@ -367,10 +379,7 @@ std::size_t HandleStructureMarker(StepState& step, FormatterState& formatter, st
             QuestionKeyword(scan, std::move(keyword.text));
             break;
         case StructureMarker::kPaper:
-            // The open question belongs to the set before the keyword.
-            EndQuestionGroup(step, formatter);
-            ActOnKeyword(kPaperKeywords, keyword.text, scan);
-            EndQuestionSet(step);
+            PaperKeyword(scan, keyword.text);
             break;
     }
     return scan.next;

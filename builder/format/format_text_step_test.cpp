@@ -248,6 +248,31 @@ TEST(FormatText, LessonAudioOfASectionFollowsItsHeadingAndVocabularyInOneLeaf) {
     EXPECT_EQ(book.Shown(), Messages{"OK"});
 }
 
+// A unit whose title differs from every heading (a blank at its end, a
+// second unit of one title, a unit of another volume) is named in one
+// message after the rows; it is not a failure. Rows that a message stopped
+// are not taken to lack their units.
+TEST(FormatText, UnitsThatNoHeadingTakesAreNamedInOneMessage) {
+    Book book;
+    WriteFile(book.folder.AllFile("A.txt"), "第一章\t1\t2\r\nUnit 1 Hello \t3\t1\r\n第一章\t4\t1\r\nUnit 9\t5\t0\r\n");
+    book.Catalogue({Row({{kE, "第一章"}, {kJ, "词汇"}}), Row({{kE, "Unit 1 Hello"}}), Row({{kE, "第二章"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+    ExpectOutputs(book, {.menu = "1\t第一章\t0\t\r\n2\t词汇\tD\t0\r\n1\tUnit 1 Hello\t0\t\r\n1\t第二章\t0\t\r\n",
+                         .library = "5\t1\t2\r\n"});
+    EXPECT_EQ(book.Shown(), (Messages{"词汇表中有3个单元没有同名的一级标题, 它们的词汇不在目录中: \"Unit 1 Hello \", "
+                                      "\"第一章\", \"Unit 9\" (单元名要与目录E列的一级标题完全相同, 空格也算; "
+                                      "别册的单元不必理会) !",
+                                      "OK"}));
+    EXPECT_EQ(book.ui.Failures(), 0);
+
+    Book stopped;
+    WriteFile(stopped.folder.AllFile("A.txt"), "第一章\t1\t2\r\n第二章\t3\t1\r\n");
+    stopped.Catalogue({Row({{kB, "人教版"}, {kC, "数学"}, {kD, "七年级"}, {kE, "第一章"}, {kJ, "词汇"}}),
+                       Row({{kB, "人教版"}, {kE, "第二章"}})});
+    static_cast<void>(stopped.Run());
+    for (const std::string& message : stopped.Shown()) EXPECT_FALSE(message.starts_with("词汇表中")) << message;
+}
+
 TEST(FormatText, VideoAndFlashOfAHeadingStandUnderOneGroupLine) {
     Book book;
     book.Add("Flash/动画.swf", "SWF1");
@@ -845,6 +870,18 @@ TEST(FormatText, NamesThatLeaveTheBookAreRefused) {
          inDocument + "../../secret.dms" + leaves},
         {"document src tag", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
          document("见<src>../../secret.gif</src>"), inDocument + "../../secret.gif" + leaves},
+        // Of a type that no record has: only why it is refused, not "找不到".
+        {"document media of an unknown type", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
+         document("见@@../../secret.txt@@"), inDocument + "../../secret.txt" + leaves},
+        {"document src tag of an unknown type, a link out of the book", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
+         [&document](Book& book) {
+             document("见<src>out.txt</src>")(book);
+             std::filesystem::create_symlink(book.folder.path() / "secret.txt",
+                                             book.folder.path() / "book" / HostName("Orvande文档/out.txt"));
+         },
+         inDocument + "out.txt\" 经链接指向目录所在的文件夹之外, 没有读取 !"},
+        {"figure block item of an unknown type", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
+         document("见@%题@%@$@#..\\..\\..\\secret.txt@#@$"), inDocument + "图形计算/../../../secret.txt" + leaves},
         {"figure block item with backslashes", {Row({{kE, "章"}, {kH, "文"}, {kO, "名师"}})},
          document("见@%题@%@$@#..\\..\\..\\secret.phx@#@$"),
          inDocument + "图形计算/../../../secret.phx" + leaves},
@@ -893,6 +930,8 @@ TEST(FormatText, NamesThatLeaveTheBookAreRefused) {
         static_cast<void>(book.Run());  // whether the step goes on depends on the place; the count below does not
         Messages shown = book.Shown();
         EXPECT_NE(std::ranges::find(shown, c.refusal), shown.end()) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(std::ranges::none_of(shown, [](const std::string& message) { return message.starts_with("找不到"); }))
+            << ::testing::PrintToString(shown);
         EXPECT_GE(book.ui.Failures(), 1);
         for (std::string_view output : {"other.dat", "ZhuKu.txt", "Menu.txt"}) {
             EXPECT_EQ(book.All(output).find("SECRET"), std::string::npos) << output;

@@ -68,14 +68,16 @@ std::string NotFoundMessage(std::string_view path) { return "找不到\"" + Disp
 
 // A name of the book is opened through the book's checks, with its place;
 // the cover (no place) is the editor's own file, and without it no record.
-// True when a record was appended.
+// A refused name is told only why it is refused, not that its type is
+// unknown ("找不到", which would send the editor to look for a file that is
+// there). True when a record was appended.
 bool PackMedia(StepState& state, std::string_view nameForType, std::string path, std::string_view unknownMessage,
                std::optional<std::string_view> place) {
     if (!state.mediaStoreFile) return false;
     std::optional<std::uint8_t> known = MediaTypeOf(nameForType);
-    if (!known) state.ui.ShowMessage(unknownMessage);
-    std::uint8_t type = known.value_or(kUnknownMediaType);
     std::replace(path.begin(), path.end(), '/', '\\');
+    if (!known && !(place && IsRefusedBookFile({state.sheetDir, path, *place}))) state.ui.ShowMessage(unknownMessage);
+    std::uint8_t type = known.value_or(kUnknownMediaType);
     state.recordTitle = MediaTitle(path);
     std::optional<InputFile> file =
         place ? OpenBookFile(state.ui, {state.sheetDir, path, *place}) : OpenInputFile(state.ui, path);

@@ -88,7 +88,7 @@ void EndQuestionGroup(StepState& step, FormatterState& formatter, StemlessQuesti
     if (!EmitIfItHasItsStem(step, formatter)) {
         if (stemless == StemlessQuestion::kLeftOut) {
             ReportDocumentLeftOut(step, formatter, kNoStem);
-        } else {
+        } else if (stemless == StemlessQuestion::kStaysOpen) {
             ShowDocumentMessage(step, formatter, kNoStem);
         }
     }

@@ -60,19 +60,21 @@ void EmitQuestion(StepState& step, FormatterState& formatter);
 void WriteOpenQuestion(StepState& step, FormatterState& formatter);
 
 // After a keyword that starts a new part of the page ("语法练习", the
-// document title, an exam paper keyword) the questions are not those of the
-// set before it: its question line ends, and a question that then has no
-// leaf of its own is left out.
+// document title, the exam paper's score and time) the questions are not
+// those of the set before it: its question line ends, and a question that
+// then has no leaf of its own is left out.
 void EndQuestionSet(StepState& step);
 
 // What becomes of an open question without its stem when its group ends.
-enum class StemlessQuestion : bool {
+enum class StemlessQuestion {
     kStaysOpen,  // a later "题干", in this document or the next, may give it one
+    kWaits,      // the same, without a word: the keyword does not concern questions
     kLeftOut,    // the keyword that ends the group drops it
 };
 
 // Writes the open question, if any, and ends the group's question line. A
-// question without its stem is not written, with a message.
+// question without its stem is not written, with a message but where it
+// waits.
 void EndQuestionGroup(StepState& step, FormatterState& formatter,
                       StemlessQuestion stemless = StemlessQuestion::kStaysOpen);
 

@@ -5,15 +5,31 @@
 
 #include "step_state.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendra {
+
+// The units of "A.txt" as the walk meets them: their titles in line order,
+// and which of them a heading took.
+struct VocabularyUnits {
+    bool read = false;
+    std::vector<std::string> titles;
+    std::vector<bool> taken;
+};
 
 // While the heading line is open and "A.txt" has a unit of its title: the
 // heading becomes a branch, the leaf "词汇" follows at step.entryLevel with
 // the unit's word range as its kind-5 line. "A.txt" is read anew for each
 // call; when it cannot be read the file routine has said so and nothing is
 // written.
-void WriteVocabularyEntry(StepState& step, std::string_view heading);
+void WriteVocabularyEntry(StepState& step, std::string_view heading, VocabularyUnits& units);
+
+// One message that names each unit no heading took, after the last row: a
+// title that differs from its heading by a blank loses its words without
+// it. Not a failure, since the workbook may hold the units of other
+// volumes. "A.txt" is read here when no heading read it.
+void ReportUnitsWithoutHeading(StepState& step, VocabularyUnits& units);
 
 }  // namespace quendra

@@ -10,6 +10,7 @@
 #include "source_date.h"
 #include "subjects.h"
 #include "tables_being_made.h"
+#include "text_encoding.h"
 #include "unfinished_file.h"
 
 #include <cstdio>
@@ -23,6 +24,10 @@ constexpr std::size_t kBuildTimeDigits = 12;  // and a NUL
 constexpr std::size_t kNameField = 38;
 constexpr std::size_t kNameBytes = 22;
 
+// The host's file systems hold a file name of at most this many bytes, of
+// its UTF-8 form.
+constexpr std::size_t kMaxHostNameBytes = 255;
+
 // A name that holds a folder separator would put the package elsewhere.
 bool IsPlainName(std::string_view name) {
     return FindLastCharacter(name, '\\') == std::string_view::npos && name.find('/') == std::string_view::npos;
@@ -32,6 +37,18 @@ bool IsPlainName(std::string_view name) {
 // complement.
 std::int64_t BookNumberField(std::int64_t number) {
     return number < 0 && number >= INT32_MIN ? number + (std::int64_t{1} << 32) : number;
+}
+
+// True, after a message that says how long the package name may be, when
+// the package's file name is too long for the host.
+bool RefuseLongFileName(AppState& app, std::string_view fileName, std::string_view extension) {
+    std::size_t bytes = GbkToUtf8(fileName).size();
+    if (bytes <= kMaxHostNameBytes) return false;
+    app.ui.ShowMessage("\"" + DisplayPath(FlagFilePath(app)) + "\" 文件中第2行的包名太长: 加上扩展名\"" +
+                       std::string(extension) + "\"有" + std::to_string(bytes) + "字节, 文件名最多" +
+                       std::to_string(kMaxHostNameBytes) + "字节 (汉字每个3字节), 包名最多" +
+                       std::to_string(kMaxHostNameBytes - extension.size()) + "字节 !");
+    return true;
 }
 
 // The library to be packed, with its head already read.
@@ -126,6 +143,7 @@ StepOutcome OnAddFileHeader(AppState& app) {
         return StepOutcome::kEndedEarly;
     }
     std::string fileName = flag->packageName + std::string(subject->extension);
+    if (RefuseLongFileName(app, fileName, subject->extension)) return StepOutcome::kEndedEarly;
     std::optional<LibraryToPack> library = OpenLibrary(app);
     if (!library) return StepOutcome::kEndedEarly;
     std::string head = PackageHead(static_cast<std::uint32_t>(library->file.Size()), BuildTime(), fileName,

@@ -3,6 +3,7 @@
 #include "book_files.h"
 #include "gbk_path.h"
 #include "guess_list.h"
+#include "host_path.h"
 #include "text_fields.h"
 
 #include <array>
@@ -59,13 +60,27 @@ std::string CompleteWorkbookName(std::string_view name) {
 
 // The texts of an earlier run must not stand for this book's when the
 // export or the word bank cannot write them: the catalogue walk reads
-// "A.txt". Every one is tried; false when one stays.
+// "A.txt".
+constexpr std::array<std::string_view, 4> kEarlierTexts{"词汇.txt", "A.txt", "File.err", "Guess.txt"};
+
+// Every one is tried; false when one stays.
 bool RemoveEarlierTexts(AppState& app) {
     bool removed = true;
-    for (std::string_view name : {"词汇.txt", "A.txt", "File.err", "Guess.txt"}) {
+    for (std::string_view name : kEarlierTexts) {
         removed = RemoveOutputFile(app.ui, AllFilePath(app.workDir, name)) && removed;
     }
     return removed;
+}
+
+// Said after a refused cell, which leaves the texts removed and none written.
+std::string RemovedTextsNote(const AppState& app) {
+    std::string names;
+    for (std::size_t i = 0; i < kEarlierTexts.size(); ++i) {
+        if (i > 0) names += i + 1 < kEarlierTexts.size() ? ", " : " and ";
+        names += "\"" + std::string(kEarlierTexts[i]) + "\"";
+    }
+    return "the texts of the last run, " + names + " in \"" + DisplayPath(std::string(app.workDir) + "\\all") +
+           "\", were removed and none is written";
 }
 
 }  // namespace
@@ -99,7 +114,8 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     if (RefuseLongPath(app.ui, workbookPath) || !RemoveEarlierTexts(app)) return StepOutcome::kEndedEarly;
     if (!AcceptBookFile(app.ui, {bookFolder, workbookPath, "目录J列: "})) return StepOutcome::kEndedEarly;
     WaitCursor waitCursor(app.ui);
-    if (ExportVocabularyWorkbook(app, workbookPath, "词汇.txt", open) == ExportOutcome::kStepEnded) {
+    if (ExportVocabularyWorkbook(app, workbookPath, "词汇.txt", RemovedTextsNote(app), open) ==
+        ExportOutcome::kStepEnded) {
         return StepOutcome::kEndedEarly;
     }
     bool guessWordsWritten = PackVocabulary(app, vocabularyFolder, std::move(parts->sounds),

@@ -223,6 +223,21 @@ TEST_F(ProcessVocabularyTest, TheTextsOfAnEarlierRunAreRemovedFirst) {
     EXPECT_EQ(ui.waitCursorsBegun, 0);
 }
 
+// A refused cell writes no text, and the texts of the last run are gone:
+// the message says so, not that they were left as they were.
+TEST_F(ProcessVocabularyTest, ARefusedCellSaysWhichTextsWereRemoved) {
+    for (std::string_view name : kTextsLeftAlone) WriteAll(name, "an earlier book's");
+    WriteCatalogue(CatalogueLine("词汇"));
+    FakeWorksheet sheet;
+    sheet.Text(2, 'B', "Unit 1").Text(2, 'D', "apple").Text(2, 'E', "[\tapl]");
+    EXPECT_EQ(Run(sheet), StepOutcome::kEndedEarly);
+    const std::string workbook = DisplayPath(folder.CorePath() + "\\书\\词汇\\词汇.xls");
+    EXPECT_EQ(ui.messages, Messages{"cannot export \"" + workbook + "\": sheet 1, row 2, column E holds a TAB; the "
+                                    "texts of the last run, \"词汇.txt\", \"A.txt\", \"File.err\" and \"Guess.txt\" in \"" +
+                                    DisplayPath(folder.CorePath() + "\\all") + "\", were removed and none is written"});
+    for (std::string_view name : kTextsLeftAlone) EXPECT_FALSE(std::filesystem::exists(folder.AllFile(name))) << name;
+}
+
 TEST_F(ProcessVocabularyTest, AWholeVocabulary) {
     const std::string appleSound = "an apple's sound";
     std::filesystem::create_directories(Media("mp3"));

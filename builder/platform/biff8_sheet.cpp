@@ -64,8 +64,7 @@ private:
     Biff8Worksheet& sheet_;
     std::string& damage_;
     std::optional<size_t> pendingFormulaText_;  // own text awaiting its STRING record
-    uint16_t firstRow_ = 0xFFFF;
-    uint16_t lastRow_ = 0;
+    std::optional<uint16_t> lastRow_;  // none until a cell, even a blank one, is read
 };
 
 // Embedded substreams (charts on the sheet) have BOF and EOF of their own;
@@ -210,10 +209,7 @@ void Biff8SheetReader::Add(uint16_t row, uint32_t column, Stored kind, uint32_t 
 // no more than the cells that hold something.
 void Biff8SheetReader::AddBlank(uint16_t row) { CountRow(row); }
 
-void Biff8SheetReader::CountRow(uint16_t row) {
-    firstRow_ = std::min(firstRow_, row);
-    lastRow_ = std::max(lastRow_, row);
-}
+void Biff8SheetReader::CountRow(uint16_t row) { lastRow_ = std::max(lastRow_.value_or(0), row); }
 
 // Sorts the cells for lookup; where a cell was written twice the later
 // record wins.
@@ -227,7 +223,7 @@ void Biff8SheetReader::Finish() {
     }
     cells.resize(kept);
     cells.shrink_to_fit();
-    sheet_.usedRowCount_ = firstRow_ > lastRow_ ? 0 : lastRow_ - firstRow_ + 1;
+    sheet_.lastUsedRow_ = lastRow_ ? *lastRow_ + 1 : 0;
 }
 
 std::unique_ptr<Biff8Worksheet> Biff8Worksheet::Read(std::string_view stream, uint32_t offset,

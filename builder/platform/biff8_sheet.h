@@ -22,7 +22,7 @@ public:
     static std::unique_ptr<Biff8Worksheet> Read(std::string_view stream, uint32_t offset,
                                                 const WorkbookGlobals& globals, std::string& damage);
 
-    int UsedRowCount() const override { return usedRowCount_; }
+    int LastUsedRow() const override { return lastUsedRow_; }
     CellValue Cell(int row, int column) const override;
 
 private:
@@ -42,7 +42,7 @@ private:
     std::vector<StoredCell> cells_;  // sorted by key, one per key
     std::vector<std::string> ownTexts_;  // GBK: LABEL, RSTRING and formula string results
     std::unordered_map<uint32_t, std::u32string> ownOutsideGbk_;  // as the globals' sharedOutsideGbk
-    int usedRowCount_ = 0;
+    int lastUsedRow_ = 0;
 };
 
 }  // namespace quendra

@@ -71,13 +71,13 @@ int ReadAndTell(const std::string& hostPath) {
         return 1;
     }
     int filled = 0;
-    for (int row = 1; row <= sheet->UsedRowCount(); ++row) {
+    for (int row = 1; row <= sheet->LastUsedRow(); ++row) {
         if (sheet->Cell(row, kFilledColumns).kind == quendra::CellValue::Kind::kEmpty) break;
         for (int column = 1; column <= kFilledColumns; ++column) {
             filled += sheet->Cell(row, column).kind == quendra::CellValue::Kind::kNumber ? 1 : 0;
         }
     }
-    std::printf("%d used rows, %d filled cells read; peak memory %.1f MB\n", sheet->UsedRowCount(), filled,
+    std::printf("%d rows to the last used one, %d filled cells read; peak memory %.1f MB\n", sheet->LastUsedRow(), filled,
                 static_cast<double>(PeakMemoryKb()) / 1024);
     return 0;
 }

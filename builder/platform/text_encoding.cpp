@@ -217,11 +217,13 @@ std::string Utf16ToGbk(std::u16string_view utf16, std::u32string& outsideGbk) {
         if (pair) {
             outsideGbk += 0x10000 + ((unit - 0xD800) << 10) + (unitAt(2) - 0xDC00);
         } else {
-            outsideGbk += (unit & 0xF800) == 0xD800 ? kNoCharacter : unit;
+            outsideGbk += unit;  // a lone surrogate as itself: no character stood there
         }
         return Replacement{pair ? 4u : 2u, kDefaultCharacter};
     });
 }
+
+bool IsSurrogate(char32_t unit) { return (unit & 0xFFFFF800) == 0xD800; }
 
 std::string CharactersForMessage(std::u32string_view characters) {
     std::u32string listed;
@@ -232,7 +234,8 @@ std::string CharactersForMessage(std::u32string_view characters) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
         if (!message.empty()) message += ", ";
-        message += "\"" + Utf8ToGb18030(Utf8Of(character)) + "\" (" + code + ")";
+        message += IsSurrogate(character) ? std::string(code)
+                                          : "\"" + Utf8ToGb18030(Utf8Of(character)) + "\" (" + code + ")";
     }
     return message;
 }

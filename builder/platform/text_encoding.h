@@ -21,13 +21,20 @@ std::string Utf8ToGbk(std::string_view utf8);
 std::string Utf16ToGbk(std::u16string_view utf16);
 
 // The same, adding to `outsideGbk` each character that became "?", in order
-// (U+FFFD for bytes or a surrogate that make no character).
+// (U+FFFD for UTF-8 bytes that make no character; a UTF-16 surrogate
+// without its other half as itself, so that it is not taken for a
+// character that GBK lacks).
 std::string Utf8ToGbk(std::string_view utf8, std::u32string& outsideGbk);
 std::string Utf16ToGbk(std::u16string_view utf16, std::u32string& outsideGbk);
 
+// A surrogate, U+D800 to U+DFFF: half of a UTF-16 pair, a character only
+// with its other half.
+bool IsSurrogate(char32_t unit);
+
 // Characters for a message, each once in the order first met, as the
 // character itself (in GB18030, which messages show) and its code point:
-// "\"X\" (U+1F600), \"Y\" (U+20BB7)".
+// "\"X\" (U+1F600), \"Y\" (U+20BB7)"; a surrogate, which no text can show,
+// as its code point alone.
 std::string CharactersForMessage(std::u32string_view characters);
 
 // A host path for the core: GBK bytes for every character GBK holds,

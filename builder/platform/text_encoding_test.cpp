@@ -26,8 +26,8 @@ TEST(TextEncoding, CharactersThatBecameQuestionMarksAreListed) {
     EXPECT_EQ(Utf16ToGbk(u"x\U0001F600y\u4e2d?\uD55C\U0001F600", outside), "x?y中???");
     EXPECT_EQ(outside, U"\U0001F600\uD55C\U0001F600");
     outside.clear();
-    EXPECT_EQ(Utf16ToGbk(std::u16string(1, u'\xDC00') + u"z", outside), "?z");  // lone surrogate
-    EXPECT_EQ(outside, U"\uFFFD");
+    EXPECT_EQ(Utf16ToGbk(std::u16string(1, u'\xDC00') + u"z" + std::u16string(1, u'\xD83D'), outside), "?z?");
+    EXPECT_EQ(outside, std::u32string({0xDC00, 0xD83D}));  // lone surrogates, not U+FFFD
     outside.clear();
     EXPECT_EQ(Utf8ToGbk(Utf8(u8"a\U00020BB7b\uD55C") + "\xC3", outside), "a?b??");
     EXPECT_EQ(outside, U"\U00020BB7\uD55C\uFFFD");
@@ -39,6 +39,10 @@ TEST(TextEncoding, CharactersForAMessage) {
     EXPECT_EQ(CharactersForMessage(U""), "");
     std::string message = CharactersForMessage(U"\U0001F600\uD55C\U0001F600");
     EXPECT_EQ(GbkToUtf8(message), Utf8(u8"\"\U0001F600\" (U+1F600), \"\uD55C\" (U+D55C)"));
+    EXPECT_EQ(CharactersForMessage(std::u32string({0xD83D, 0x4E2D, 0xDFFF, 0xD83D})), "U+D83D, \"中\" (U+4E2D), U+DFFF");
+    EXPECT_FALSE(IsSurrogate(0xD7FF));
+    EXPECT_FALSE(IsSurrogate(0xE000));
+    EXPECT_FALSE(IsSurrogate(0x1D800));
 }
 
 TEST(TextEncoding, BrokenInputIsReplacedNotDropped) {

@@ -1,5 +1,5 @@
 // What the spreadsheet export needs of a workbook: sheets by position, the
-// used range's row count and one cell's value at a time, read from the .xls
+// last used row and one cell's value at a time, read from the .xls
 // file itself; failures carry the reader's description, which the export
 // shows as its message.
 #pragma once
@@ -21,11 +21,12 @@ struct CellValue {
 class Worksheet {
 public:
     virtual ~Worksheet() = default;
-    // Last used row minus first used row plus one, counted over the cell
-    // records present (formatted blank cells count; the DIMENSIONS record,
-    // which some writers fill carelessly, and row formats without cells do
-    // not); 0 for an empty sheet.
-    virtual int UsedRowCount() const = 0;
+    // The last row that holds a cell record, counted from 1 (formatted
+    // blank cells count; the DIMENSIONS record, which some writers fill
+    // carelessly, and row formats without cells do not); 0 for an empty
+    // sheet. Empty rows at the top do not shorten it, as they shorten the
+    // used range's row count.
+    virtual int LastUsedRow() const = 0;
     // The cell at a row and column of the sheet, both counted from 1
     // (column A is 1). Formulas count by their cached value; booleans,
     // errors and numbers shown as dates, times or money are kOther.

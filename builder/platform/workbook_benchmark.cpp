@@ -49,7 +49,7 @@ void OpenAndReadEveryCell(benchmark::State& state) {
             return;
         }
         size_t bytes = 0;
-        for (int row = 1; row <= sheet->UsedRowCount(); ++row) {
+        for (int row = 1; row <= sheet->LastUsedRow(); ++row) {
             for (int column = 1; column <= kColumns; ++column) bytes += sheet->Cell(row, column).text.size();
         }
         benchmark::DoNotOptimize(bytes);

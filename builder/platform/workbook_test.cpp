@@ -139,21 +139,21 @@ TEST(WorkbookTest, SharedStringsSpanningContinueRecords) {
                         Text(1203, 1, "普通粗体 tail"), Text(1204, 1, "词条0001")});
 }
 
-TEST(WorkbookTest, SheetsByPositionWithTheirUsedRowCounts) {
+TEST(WorkbookTest, SheetsByPositionWithTheirLastUsedRows) {
     struct Case {
         const char* file;
-        std::vector<int> usedRows;  // by position
+        std::vector<int> lastUsedRows;  // by position
     };
-    for (const Case& test : {Case{"xlwt_cells.xls", {6, 5, 7, 1204, 0}}, Case{"cached_results.xls", {4, 1, 2}}}) {
+    for (const Case& test : {Case{"xlwt_cells.xls", {6, 7, 9, 1204, 0}}, Case{"cached_results.xls", {4, 3, 4}}}) {
         SCOPED_TRACE(test.file);
         auto workbook = OpenTestWorkbook(test.file);
         ASSERT_TRUE(workbook);
-        for (size_t i = 0; i < test.usedRows.size(); ++i) {
-            EXPECT_EQ(SheetAt(*workbook, static_cast<int>(i) + 1).UsedRowCount(), test.usedRows[i]) << "sheet " << i + 1;
+        for (size_t i = 0; i < test.lastUsedRows.size(); ++i) {
+            EXPECT_EQ(SheetAt(*workbook, static_cast<int>(i) + 1).LastUsedRow(), test.lastUsedRows[i]) << "sheet " << i + 1;
         }
         std::string error;
-        EXPECT_EQ(workbook->Sheet(static_cast<int>(test.usedRows.size()) + 1, error), nullptr);
-        EXPECT_THAT(error, HasSubstr("has no worksheet " + std::to_string(test.usedRows.size() + 1)));
+        EXPECT_EQ(workbook->Sheet(static_cast<int>(test.lastUsedRows.size()) + 1, error), nullptr);
+        EXPECT_THAT(error, HasSubstr("has no worksheet " + std::to_string(test.lastUsedRows.size() + 1)));
     }
 }
 
@@ -259,7 +259,7 @@ TEST(WorkbookTest, ReadsEveryContainerLayout) {
         auto workbook = ReadStream(stream, layout);
         ExpectCells(SheetAt(*workbook, 1), {Text(1, 1, "编号"), Number(2, 1, 12.9), Other(5, 1)});
         EXPECT_EQ(SheetAt(*workbook, 4).Cell(1202, 1).text, std::string(9000, 'L'));
-        EXPECT_EQ(SheetAt(*workbook, 3).UsedRowCount(), 7);
+        EXPECT_EQ(SheetAt(*workbook, 3).LastUsedRow(), 9);
     }
     // A workbook under 4096 bytes lives in the mini stream.
     std::string small = WorkbookStream({CellXf(0)}, {{NumberRecord(0, 0, 42)}});
@@ -331,7 +331,7 @@ TEST(WorkbookTest, FormulasUnderEitherRecordId) {
         auto workbook = ReadStream(WorkbookStream({CellXf(0)}, {cells}));
         const Worksheet& sheet = SheetAt(*workbook, 1);
         ExpectCells(sheet, {Number(1, 1, 10), Text(2, 1, "公式"), Other(3, 1), Other(4, 1), Text(5, 1, "")});
-        EXPECT_EQ(sheet.UsedRowCount(), 5);
+        EXPECT_EQ(sheet.LastUsedRow(), 5);
     }
 }
 
@@ -361,7 +361,7 @@ TEST(WorkbookTest, OnlyWorksheetsAndMacroSheetsHavePositions) {
     EXPECT_EQ(error, "workbook 书/目录.xls has no worksheet 4");
 }
 
-TEST(WorkbookTest, UsedRowsComeFromTheCellsNotFromDimensions) {
+TEST(WorkbookTest, TheLastUsedRowComesFromTheCellsNotFromDimensions) {
     std::string dimensions = LittleEndian32(0) + LittleEndian32(60000) + LittleEndian16(0) + LittleEndian16(10) +
                              LittleEndian16(0);
     Record blank{0x0201, LittleEndian16(11) + LittleEndian16(3) + LittleEndian16(0)};
@@ -373,11 +373,11 @@ TEST(WorkbookTest, UsedRowsComeFromTheCellsNotFromDimensions) {
                       {},
                       {blanks, blank}}));
     const Worksheet& sheet = SheetAt(*workbook, 1);
-    EXPECT_EQ(sheet.UsedRowCount(), 8);  // rows 5 to 12
+    EXPECT_EQ(sheet.LastUsedRow(), 12);  // rows 5 to 12: the empty rows above count too
     ExpectCells(sheet, {Number(5, 1, 1), Empty(12, 4), Number(7, 3, 6)});  // a cell written twice: the later wins
-    EXPECT_EQ(SheetAt(*workbook, 2).UsedRowCount(), 0);
+    EXPECT_EQ(SheetAt(*workbook, 2).LastUsedRow(), 0);
     const Worksheet& blankSheet = SheetAt(*workbook, 3);
-    EXPECT_EQ(blankSheet.UsedRowCount(), 10) << "rows 3 to 12, of formatted blanks alone";
+    EXPECT_EQ(blankSheet.LastUsedRow(), 12) << "rows 3 to 12, of formatted blanks alone";
     ExpectCells(blankSheet, {Empty(3, 2), Empty(3, 4), Empty(12, 4)});
 }
 
@@ -498,7 +498,7 @@ TEST(WorkbookTest, ReadsABiff8StreamNamedBook) {
         }
         ASSERT_TRUE(workbook) << error;
         EXPECT_EQ(SheetAt(*workbook, 1).Cell(1, 1).text, test.firstCell);
-        EXPECT_EQ(SheetAt(*workbook, 3).UsedRowCount(), 2);
+        EXPECT_EQ(SheetAt(*workbook, 3).LastUsedRow(), 4);
     }
 }
 
@@ -507,8 +507,8 @@ std::vector<std::string> CellDump(Workbook& workbook) {
     std::vector<std::string> lines;
     std::string error;
     for (int position = 1; const Worksheet* sheet = workbook.Sheet(position, error); ++position) {
-        lines.push_back("sheet " + std::to_string(position) + ": " + std::to_string(sheet->UsedRowCount()) + " rows");
-        for (int row = 1; row <= sheet->UsedRowCount() + 1; ++row) {
+        lines.push_back("sheet " + std::to_string(position) + ": " + std::to_string(sheet->LastUsedRow()) + " rows");
+        for (int row = 1; row <= sheet->LastUsedRow() + 1; ++row) {
             for (int column = 1; column <= 16; ++column) {
                 CellValue cell = sheet->Cell(row, column);
                 if (cell.kind == Kind::kEmpty) continue;

@@ -223,9 +223,12 @@ private:
     }
     std::string Questions(const std::string& anchor) {
         std::string questions;
-        for (int n = Between(1, 3); n > 0; --n) questions += Question(anchor);
-        // A keyword of the exam paper's kind ends the set; its last question stays in it.
-        if (Use(BookFeature::kPaperKeywordInSet, 0.3)) questions += "&%备注&%" + std::string(kCrLf);
+        for (int n = Between(1, 3); n > 0; --n) {
+            questions += Question(anchor);
+            // An "&%" keyword that is not the exam paper's leaves the set
+            // open: the questions before and after it stay in it.
+            if (Use(BookFeature::kPaperKeywordInSet, 0.2)) questions += "&%备注&%" + std::string(kCrLf);
+        }
         return questions;
     }
 

@@ -30,7 +30,7 @@ enum class BookFeature : unsigned {
     kKnowledgeStyles,          // knowledge style runs ended by "#@" or a video
     kKnowledgeSubfolderVideo,  // a knowledge video named with its folder, "sub/v.avi"
     kGb18030Names,             // folder and file names with four-byte GB18030 characters
-    kPaperKeywordInSet,        // an "&%" keyword right after a set's questions
+    kPaperKeywordInSet,        // an "&%" keyword other than the exam paper's between or after a set's questions
     kEmptyPracticeSet,         // "$$练习$$" with no question before the next keyword
     kSeparatorBytesInNames,    // lesson audio, Flash and lab names holding A3 BB across two characters ("保护")
     kLfLineEnds,               // documents and knowledge files with lone LFs or LF line ends alone

@@ -276,7 +276,7 @@ size_t ReadWholeWorkbook(std::string_view bytes) {
     for (int position = 1; workbook && position <= 8; ++position) {
         const Worksheet* sheet = workbook->Sheet(position, error);
         if (!sheet) continue;
-        int rows = std::min(sheet->UsedRowCount() + 2, 400);
+        int rows = std::min(sheet->LastUsedRow() + 2, 400);
         for (int row = 1; row <= rows; ++row) {
             for (int column = 1; column <= 20; ++column) {
                 filled += sheet->Cell(row, column).kind != CellValue::Kind::kEmpty;
