@@ -316,12 +316,13 @@ std::vector<Case> Cases() {
          {}},
 
         // Marker bytes inside a character or across two are text: 丂 (81 40)
-        // before '%', "¤¤" (A1E8 A1E8) across 啊琛琚 (B0A1 E8A1 E8A2).
+        // before '%', "¤¤" (A1E8 A1E8) across 啊琛琚 (B0A1 E8A1 E8A2); a
+        // "</font" whose '>' is missing takes the whole character after it.
         {"MarkerBytesInsideOrAcrossCharactersAreText", Heading::kClosed,
-         "##文##\r\n整數和丂%分數\r\n第二行啊琛琚¤¤下¤¤\r\n這@丂@\r\n##下一##\r\n正文\r\n",
+         "##文##\r\n整數和丂%分數\r\n第二行啊琛琚¤¤下¤¤\r\n這@丂@\r\n粗</font這%尾\r\n##下一##\r\n正文\r\n",
          {},
          "1\t第一章\t0\t\r\n2\t文\t@\t0\r\n2\t下一\t@\t1\r\n",
-         "1\t整數和丂%分數\r第二行啊琛琚<u>下</u>\r這@丂@\r\n1\t正文\r\n", "", "", {}},
+         "1\t整數和丂%分數\r第二行啊琛琚<u>下</u>\r這@丂@\r粗%尾\r\n1\t正文\r\n", "", "", {}},
 
         {"FigureBlockWithTitleAndItems", Heading::kClosed,
          "##图形##\r\n见@%标题@%\r\n@$正文@&a.phx@&与@#sub/b.phc@#@$后\r\n",

@@ -158,7 +158,8 @@ std::size_t ParseTag(StepState& step, FormatterState& formatter, std::string_vie
         next = ParseFontTag(step, formatter, text, nameEnd);
     } else if (name == kTagNameTable[1]) {
         dialect.endFont(step, formatter);
-        next = std::min(nameEnd + 1, text.size());  // over its '>'
+        // Over its '>', or over the character that stands in its place.
+        next = nameEnd < text.size() ? nameEnd + MarkerScanCharacterLength(text, nameEnd) : text.size();
     } else if (name == kTagNameTable[2]) {
         next = dialect.source(step, formatter, text, nameEnd);
     } else if (name == kTagNameTable[3]) {

@@ -223,7 +223,7 @@ private:
         std::string path = "g" + Number() + ".png";
         Media(GbkToUtf8("Orvande文档/图形计算/") + path, MagicOf("png"));
         return MarkerByteCharacter() + "@%" + TitleWords() + MarkerByteCharacter() + "@%\r\n@$" + body + " " +
-               MarkerByteCharacter() + "@&" + item + "@&" + MarkerByteCharacter() + "@#sub/" + path + "@# " + Words(1) +
+               MarkerByteCharacter() + "@&" + item + "@& " + MarkerByteCharacter() + "@#sub/" + path + "@# " + Words(1) +
                MarkerByteCharacter() + "@$";
     }
 
