@@ -1,6 +1,7 @@
 #include "descriptions.h"
 
 #include "file_routines.h"
+#include "marker_search.h"
 #include "text_fields.h"
 
 #include <optional>
@@ -17,7 +18,7 @@ std::string LookupDescription(UserInterface& ui, std::string_view workDir, std::
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::size_t keyEnd = lines[i].find('\t');
         if (keyEnd == std::string_view::npos) continue;
-        if (lines[i].substr(0, keyEnd).find(key) == std::string_view::npos) continue;
+        if (!HoldsMarker(lines[i].substr(0, keyEnd), key)) continue;
         std::string_view fields = lines[i].substr(keyEnd + 1);
         std::size_t contentEnd = fields.find('\t');
         std::string description(fields.substr(0, contentEnd));

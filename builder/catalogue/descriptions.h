@@ -9,8 +9,9 @@
 
 namespace quendra {
 
-// content~~~introduction of the first line whose key contains `key` (a
-// byte-wise substring test); further TABs stay in the introduction. The file
+// content~~~introduction of the first line whose key holds `key` where a
+// character begins ("第五课牡丹" does not hold "文档" across 课牡丹); further
+// TABs stay in the introduction. The file
 // is read anew for each call. Empty when no line matches, and after the file
 // routine's message and "打开文件失败!" when the file cannot be read.
 //

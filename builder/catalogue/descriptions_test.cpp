@@ -35,6 +35,20 @@ TEST_F(LookupDescriptionTest, TakesTheFirstKeyThatContainsTheGivenKey) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// "第五课牡丹" (BFCE C4B5 B5A4) holds the bytes of "文档" (CEC4 B5B5) across
+// three characters, "丗lash" (81 46 6C 61 73 68) those of "Flash".
+TEST_F(LookupDescriptionTest, KeysHoldTheGivenKeyOnlyWhereACharacterBegins) {
+    std::string contents =
+        "目录\t内容\t简介\r\n"
+        "第五课牡丹\t课文\t花\r\n"
+        "\x81\x46lash\t课件\t动\r\n"
+        "教师文档\t教案\t备课\r\n"
+        "Flash\t动画\t演示\r\n";
+    EXPECT_EQ(Lookup(contents, "文档"), "教案~~~备课");
+    EXPECT_EQ(Lookup(contents, "Flash"), "动画~~~演示");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(LookupDescriptionTest, ReadsOnlyCompleteLinesAfterTheHeader) {
     EXPECT_EQ(Lookup("Flash\t头\t头\r\nFlash\t末\t行", "Flash"), "");
     EXPECT_EQ(Lookup("Flash\t动画\t演示", "Flash"), "");

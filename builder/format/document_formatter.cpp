@@ -52,7 +52,7 @@ std::size_t PairRun(StepState& step, FormatterState& formatter, std::string_view
                     const PairMarker& pair) {
     formatter.AppendToParagraph(pair.openTag);
     std::size_t start = position + pair.marker.size();
-    std::size_t close = FindFrom(text, pair.marker, start);
+    std::size_t close = FindMarker(text, pair.marker, start);
     if (close == std::string_view::npos) {
         ShowDocumentMessage(step, formatter, pair.unpairedTail);
         return start;
@@ -70,18 +70,20 @@ std::size_t PairRun(StepState& step, FormatterState& formatter, std::string_view
 std::size_t MediaNameReference(StepState& step, FormatterState& formatter, std::string_view text,
                                std::size_t position) {
     std::size_t start = position + kMediaNameMark.size();
-    if (FindFrom(text, kMediaNameMark, start) == std::string_view::npos) return start;
+    if (FindMarker(text, kMediaNameMark, start) == std::string_view::npos) return start;
     MarkedText name = CollectMarkedText(step, formatter, text, start, kMediaNameMark, "@@号不对称 !");
     formatter.AppendToParagraph(MediaReference(MediaStorePosition(step)));
     PackDocumentMedia(step, name.text, ReadingPlace(formatter));
     return name.next;
 }
 
-// A run of ordinary text from `start`: the pending styles open before its
-// first byte.
+// A run of ordinary text from `start`, up to the next character whose first
+// byte can start a rule: the pending styles open before its first byte.
 std::size_t AppendTextRun(FormatterState& formatter, std::string_view text, std::size_t start) {
-    std::size_t end = start + 1;
-    while (end < text.size() && !kRuleStart[static_cast<unsigned char>(text[end])]) ++end;
+    std::size_t end = start + MarkerScanCharacterLength(text, start);
+    while (end < text.size() && !kRuleStart[static_cast<unsigned char>(text[end])]) {
+        end += MarkerScanCharacterLength(text, end);
+    }
     if (formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
     formatter.AppendToParagraph(text.substr(start, end - start));
     return end;
@@ -117,8 +119,9 @@ std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_vie
         return i + 1;
     }
     if (formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
-    formatter.AppendToParagraph(c);
-    return i + 1;
+    std::size_t length = MarkerScanCharacterLength(text, i);
+    formatter.AppendToParagraph(text.substr(i, length));
+    return i + length;
 }
 
 void ScanDocumentText(StepState& step, FormatterState& formatter, std::string_view text) {

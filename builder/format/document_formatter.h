@@ -1,7 +1,7 @@
 // The marked-up documents of a book: text files made from Word documents,
 // in the folder "Orvande文档" of the spreadsheet folder. Each is scanned once,
-// byte by byte, into menu lines, library lines, questions and media records
-// of the step's open files.
+// a character at a time, into menu lines, library lines, questions and media
+// records of the step's open files.
 #pragma once
 
 #include "formatter_state.h"
@@ -37,17 +37,21 @@ inline constexpr std::array<PairMarker, 4> kPairMarkerTable{{
 void FormatDocument(StepState& step, FormatterState& formatter, std::string_view documentName);
 
 // The scan of a document's text once it is reset: at each position the
-// first rule that matches applies (FormatAt). A byte at which no rule but
-// ordinary text can start is ordinary text whatever follows it, so a run
-// of such bytes goes into the paragraph at once.
+// first rule that matches applies (FormatAt). The scan goes a character at
+// a time, so no marker is read inside a character or across two. A
+// character at whose first byte no rule but ordinary text can start is
+// ordinary text whatever follows it, so a run of such characters goes into
+// the paragraph at once.
 void ScanDocumentText(StepState& step, FormatterState& formatter, std::string_view text);
 
-// Whether a rule other than ordinary text can start at `byte`: the first
-// byte of a tag, a keyword marker, a pair marker, "@@", "@%", CR or blank.
+// Whether a rule other than ordinary text can start at a character whose
+// first byte is `byte`: the first byte of a tag, a keyword marker, a pair
+// marker, "@@", "@%", CR or blank.
 bool CanStartRule(char byte);
 
-// The scan's rules at one position, in their order: applies the first that
-// matches and returns where the scan goes on.
+// The scan's rules at one position, where a character begins, in their
+// order: applies the first that matches and returns where the scan goes on,
+// after the whole character when it is ordinary text.
 std::size_t FormatAt(StepState& step, FormatterState& formatter, std::string_view text, std::size_t position);
 
 }  // namespace quendra

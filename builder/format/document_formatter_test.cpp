@@ -299,11 +299,30 @@ std::vector<Case> Cases() {
          "1\t第一章\t0\t\r\n4\t正数和负数\t0\t\r\n5\t定义\t@\t0\r\n5\t一 二\t0\t\r\n", "1\t正文\r\n",
          "", "", {"第1行$$号不对称 !", "第5行中的TAB已换成空格 !"}},
 
-        {"TrailByteStartsAMediaReference", Heading::kClosed,
-         "##繁##\r\n這@a.dms@@\r\n",
+        // 這 and 園 end in '@' (DF 40, 88 40): a marker right after them
+        // works as it does after a blank.
+        {"MediaReferenceRightAfterACharacterEndingInAt", Heading::kClosed,
+         "##繁##\r\n園中看這@@a.dms@@\r\n",
          {{"a.dms", "dms"}},
-         "1\t第一章\t0\t\r\n2\t繁\t@\t0\r\n", "1\t\xDF" + MediaReference(0) + "\r\n", "",
+         "1\t第一章\t0\t\r\n2\t繁\t@\t0\r\n", "1\t園中看這" + MediaReference(0) + "\r\n", "",
          ExpectedRecord(3, 0, "a", "dms"), {}},
+
+        {"FigureBlockRightAfterCharactersEndingInAt", Heading::kClosed,
+         "##圖##\r\n如圖這@%圖一@%\r\n見圖這@$三角@&a.phx@&這@#sub/b.phc@#@$之後\r\n",
+         {{"图形计算/a.phx", "AX"}, {"图形计算/b.phc", "BC"}},
+         "1\t第一章\t0\t\r\n2\t圖\t@\t0\r\n", "1\t如圖這" + MediaReference(18) + "之後\r\n", "",
+         ExpectedRecord(22, 0, "a", "AX") + ExpectedRecord(23, 9, "b", "BC") +
+             FigureRecord("\r見圖這@$三角" + MediaReference(0) + "這@#sub/b.phc" + MediaReference(9) + "@#@$"),
+         {}},
+
+        // Marker bytes inside a character or across two are text: 丂 (81 40)
+        // before '%', "¤¤" (A1E8 A1E8) across 啊琛琚 (B0A1 E8A1 E8A2); a
+        // "</font" whose '>' is missing takes the whole character after it.
+        {"MarkerBytesInsideOrAcrossCharactersAreText", Heading::kClosed,
+         "##文##\r\n整數和丂%分數\r\n第二行啊琛琚¤¤下¤¤\r\n這@丂@\r\n粗</font這%尾\r\n##下一##\r\n正文\r\n",
+         {},
+         "1\t第一章\t0\t\r\n2\t文\t@\t0\r\n2\t下一\t@\t1\r\n",
+         "1\t整數和丂%分數\r第二行啊琛琚<u>下</u>\r這@丂@\r粗%尾\r\n1\t正文\r\n", "", "", {}},
 
         {"FigureBlockWithTitleAndItems", Heading::kClosed,
          "##图形##\r\n见@%标题@%\r\n@$正文@&a.phx@&与@#sub/b.phc@#@$后\r\n",

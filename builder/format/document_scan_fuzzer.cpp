@@ -1,5 +1,5 @@
 // libFuzzer target of the document scan: the documents of an input are
-// formatted with the scan and with the byte-by-byte scan, each into a
+// formatted with the scan and with the character-by-character scan, each into a
 // working folder of its own, and the two must write the same bytes and
 // show the same messages; any difference aborts. The first byte of an input
 // chooses the heading written before each document (see ScanRun::Format);
@@ -35,7 +35,7 @@ public:
     std::string SheetDir() const { return book_.CorePath() + "\\book"; }
 
     testing::WorkingFolder fast;
-    testing::WorkingFolder byteByByte;
+    testing::WorkingFolder byCharacter;
 
 private:
     testing::TempFolder book_;
@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string_view> documents = testing::FuzzDocuments(data, size);
 
     testing::ScanRun fast(book.fast, book.SheetDir(), ScanDocumentText);
-    testing::ScanRun byteByByte(book.byteByByte, book.SheetDir(), testing::ScanByteByByte);
+    testing::ScanRun byCharacter(book.byCharacter, book.SheetDir(), testing::ScanCharacterByCharacter);
     for (std::size_t n = 0; n < documents.size(); ++n) {
         std::string name = "文档" + std::to_string(n);
         fast.Format(name, documents[n], data[0]);
-        byteByByte.Format(name, documents[n], data[0]);
+        byCharacter.Format(name, documents[n], data[0]);
     }
-    std::vector<std::string> faults = testing::OutputDifferences(fast.Finish(), byteByByte.Finish());
+    std::vector<std::string> faults = testing::OutputDifferences(fast.Finish(), byCharacter.Finish());
     if (!faults.empty()) testing::AbortWithFaults(faults);
     return 0;
 }

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HostName;
 using testing::OutputDifferences;
-using testing::ScanByteByByte;
+using testing::ScanCharacterByCharacter;
 using testing::ScanOutputs;
 using testing::ScanRun;
 using testing::TempFolder;
@@ -34,9 +34,9 @@ TEST(RuleStart, TheFirstByteOfEveryMarkerStartsARule) {
     for (char byte : {'<', '@', '\r', ' '}) EXPECT_TRUE(CanStartRule(byte)) << byte;
 }
 
-// Whatever follows a byte outside the table, the rules take it as a byte of
-// ordinary text: no rule of up to four bytes made of two characters starts
-// there.
+// Whatever follows a byte outside the table, the rules take the character
+// it begins as ordinary text: no rule of up to four bytes made of two
+// characters starts there.
 TEST(RuleStart, AnyOtherByteIsOrdinaryTextWhateverFollows) {
     testing::RecordingUserInterface ui;
     StepState step(ui, "");
@@ -46,9 +46,10 @@ TEST(RuleStart, AnyOtherByteIsOrdinaryTextWhateverFollows) {
         for (int second = 0; second < 256; ++second) {
             const std::string text{static_cast<char>(first), static_cast<char>(second), static_cast<char>(first),
                                    static_cast<char>(second)};
+            const std::size_t length = first >= 0x80 && second >= 0x40 ? 2 : 1;
             formatter.paragraph.clear();
-            ASSERT_EQ(FormatAt(step, formatter, text, 0), 1u) << testing::Hex(text);
-            ASSERT_EQ(formatter.paragraph, text.substr(0, 1)) << testing::Hex(text);
+            ASSERT_EQ(FormatAt(step, formatter, text, 0), length) << testing::Hex(text);
+            ASSERT_EQ(formatter.paragraph, text.substr(0, length)) << testing::Hex(text);
         }
     }
     EXPECT_EQ(ui.messages, std::vector<std::string>{});
@@ -65,22 +66,22 @@ public:
     void ExpectSameOutputs(const std::vector<std::string>& texts, std::uint8_t heading = 0) {
         const std::string sheetDir = book_.CorePath() + "\\book";
         ScanRun fast(fastFolder_, sheetDir, ScanDocumentText);
-        ScanRun byteByByte(byteFolder_, sheetDir, ScanByteByByte);
+        ScanRun byCharacter(characterFolder_, sheetDir, ScanCharacterByCharacter);
         for (std::size_t n = 0; n < texts.size(); ++n) {
             std::string name = "文档" + std::to_string(n);
             auto choice = static_cast<std::uint8_t>(heading + n);
             fast.Format(name, texts[n], choice);
-            byteByByte.Format(name, texts[n], choice);
+            byCharacter.Format(name, texts[n], choice);
         }
         ScanOutputs ours = fast.Finish();
-        ScanOutputs reference = byteByByte.Finish();
+        ScanOutputs reference = byCharacter.Finish();
         EXPECT_EQ(OutputDifferences(ours, reference), std::vector<std::string>{});
     }
 
 private:
     TempFolder book_;
     WorkingFolder fastFolder_;
-    WorkingFolder byteFolder_;
+    WorkingFolder characterFolder_;
 };
 
 struct ScanCase {
@@ -128,7 +129,7 @@ std::vector<ScanCase> Texts() {
 
 class ScanCases : public ::testing::TestWithParam<ScanCase> {};
 
-TEST_P(ScanCases, WritesWhatTheByteByByteScanWrites) {
+TEST_P(ScanCases, WritesWhatTheCharacterByCharacterScanWrites) {
     BothScans scans;
     testing::WriteFile(scans.Documents() / "a.gif", "GIF89a");
     for (std::uint8_t heading = 0; heading < 3; ++heading) scans.ExpectSameOutputs({GetParam().text}, heading);
@@ -137,7 +138,7 @@ TEST_P(ScanCases, WritesWhatTheByteByByteScanWrites) {
 INSTANTIATE_TEST_SUITE_P(Texts, ScanCases, ::testing::ValuesIn(Texts()),
                          [](const ::testing::TestParamInfo<ScanCase>& test) { return test.param.name; });
 
-TEST(ScanOfBooks, SampleBookDocumentsAsTheByteByByteScan) {
+TEST(ScanOfBooks, SampleBookDocumentsAsTheCharacterByCharacterScan) {
     const char* source = std::getenv("QUENDRA_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     BothScans scans;
@@ -151,7 +152,7 @@ TEST(ScanOfBooks, SampleBookDocumentsAsTheByteByByteScan) {
     for (std::uint8_t heading = 0; heading < 8; ++heading) scans.ExpectSameOutputs(texts, heading);
 }
 
-TEST(ScanOfBooks, GeneratedTextHeavyDocumentsAsTheByteByByteScan) {
+TEST(ScanOfBooks, GeneratedTextHeavyDocumentsAsTheCharacterByCharacterScan) {
     BothScans scans;
     testing::WriteFile(scans.Documents() / HostName(testing::kGeneratedPicture), "JFIF");
     std::vector<std::string> texts;

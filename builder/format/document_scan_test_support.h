@@ -1,5 +1,5 @@
 // The document scan as it ran before ordinary text went into the paragraph
-// a run at a time: every byte through the rules. The tests and a fuzz
+// a run at a time: every character through the rules. The tests and a fuzz
 // target format the same documents with both scans, each into a working
 // folder of its own, and compare what they wrote byte for byte.
 #pragma once
@@ -20,7 +20,7 @@
 
 namespace quendra::testing {
 
-inline void ScanByteByByte(StepState& step, FormatterState& formatter, std::string_view text) {
+inline void ScanCharacterByCharacter(StepState& step, FormatterState& formatter, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) i = FormatAt(step, formatter, text, i);
 }
 

@@ -167,7 +167,7 @@ bool ActOnKeyword(const std::array<KeywordRow, N>& table, std::string_view keywo
 void DocumentTitle(KeywordScan& scan) {
     StepState& step = scan.step;
     EndQuestionSet(step);
-    if (FindFrom(scan.text, "$$", scan.next) == std::string_view::npos) {
+    if (FindMarker(scan.text, "$$", scan.next) == std::string_view::npos) {
         ShowUnmatched(step, scan.formatter, StructureMarker::kSection);
         return;
     }
@@ -361,7 +361,7 @@ std::size_t HandleStructureMarker(StepState& step, FormatterState& formatter, st
                                   std::size_t position, StructureMarker kind) {
     const MarkerForm& form = FormOf(kind);
     std::size_t start = position + form.text.size();
-    if (FindFrom(text, form.text, start) == std::string_view::npos) {
+    if (FindMarker(text, form.text, start) == std::string_view::npos) {
         ShowUnmatched(step, formatter, kind);
         return start;
     }
@@ -400,7 +400,7 @@ MarkedText CollectMarkedText(StepState& step, FormatterState& formatter, std::st
         if (text[i] == '<') {
             i = ParseMarkupTag(step, formatter, text, i);
         } else if (text[i] == '\r') {
-            std::size_t end = std::min(FindFrom(text, marker, i), text.size());
+            std::size_t end = std::min(FindMarker(text, marker, i), text.size());
             bool textLost = text.substr(i, end - i).find_first_not_of("\r\n ") != std::string_view::npos;
             if (textLost) {
                 ReportDocumentLeftOut(step, formatter, crTail);
@@ -411,7 +411,9 @@ MarkedText CollectMarkedText(StepState& step, FormatterState& formatter, std::st
             i = end;
             break;
         } else {
-            collected += text[i++];
+            std::size_t length = MarkerScanCharacterLength(text, i);
+            collected.append(text.substr(i, length));
+            i += length;
         }
     }
     return {std::move(collected), std::min(i + marker.size(), text.size())};

@@ -42,7 +42,8 @@ struct MarkedText {
     std::size_t next;  // after the closing marker
 };
 
-// The text from `start` up to the next `marker`, which the caller has found:
+// The text from `start`, a character at a time, up to the next `marker`
+// that begins a character, which the caller has found:
 // a '<' goes to the tag parser, a CR ends the text with the message
 // `crTail` and the rest up to the marker is left out (its line ends count).
 // The message counts only when that rest holds more than line ends and

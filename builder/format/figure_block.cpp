@@ -35,7 +35,8 @@ public:
     FigureBlockPacker(StepState& step, FormatterState& formatter, std::string_view text)
         : step_(step), formatter_(formatter), text_(text) {}
 
-    // Scans from the block's "@%" and returns where the block ends.
+    // Scans from the block's "@%", a character at a time, and returns where
+    // the block ends.
     std::size_t Scan(std::size_t position) {
         while (position < text_.size() && marks_ < 2) position = Step(position, marks_);
         return position;
@@ -57,7 +58,7 @@ private:
         }
         char c = text_[i];
         if (c == '<') {
-            std::size_t close = FindFrom(text_, ">", i + 1);
+            std::size_t close = FindMarker(text_, ">", i + 1);
             if (close != std::string_view::npos) return close + 1;
         } else if (StartsAt(text_, i, "\r\n")) {
             block_ += '\r';
@@ -68,8 +69,9 @@ private:
             if (c == '\r') ++formatter_.lineNo;
             return i + 1;
         }
-        block_ += c;
-        return i + 1;
+        std::size_t length = MarkerScanCharacterLength(text_, i);
+        block_.append(text_.substr(i, length));
+        return i + length;
     }
 
     // A mark, the part up to the same mark again, that mark: the part goes to
@@ -78,7 +80,7 @@ private:
     template <typename Take>
     std::size_t Pair(std::size_t i, Take take) {
         std::string_view mark = text_.substr(i, 2);
-        std::size_t close = FindFrom(text_, mark, i + 2);
+        std::size_t close = FindMarker(text_, mark, i + 2);
         if (close == std::string_view::npos) {
             std::string tail = std::string(mark) + "号不对称 !";
             if (mark == "@%") {

@@ -457,6 +457,23 @@ TEST(FormatText, HandsOnTextBesideAFlashLabIsReportedAsLeftOut) {
     EXPECT_EQ(book.ui.Failures(), 2);
 }
 
+// 小 (D0 A1) before 比 (B1 C8) holds the closing quote's bytes (A1 B1): the
+// name ends at the quote that begins a character.
+TEST(FormatText, LabNameEndsAtAClosingQuoteThatBeginsACharacter) {
+    Book book;
+    book.Add("实验室/大小比较.wtb", "WTB1");
+    book.Catalogue({Row({{kE, "第四章"}, {kL, "“大小比较.wtb”动手比一比"}})});
+    EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+
+    ExpectedStore store;
+    std::uint32_t lab = store.Plain(20, "“大小比较", "WTB1");
+    ExpectOutputs(book, {.menu = "1\t第四章\t0\t\r\n2\t动手实践\tP\t\r\n3\t动手做做看\tC\t0\r\n",
+                         .library = "1\t动手比一比\r\n",
+                         .lab = std::to_string(lab),
+                         .store = store.bytes});
+    EXPECT_EQ(book.Shown(), (Messages{"OK"}));
+}
+
 TEST(FormatText, LabFileThatCannotBeReadEndsTheStepWithItsFilesClosed) {
     Book book;
     book.Catalogue({Row({{kE, "第一章"}}), Row({{kL, "“缺失.wtb”"}}), Row({{kE, "第二章"}})});

@@ -47,13 +47,15 @@ void ApplyMarker(StepState& step, FormatterState& formatter, const DmsMarker& ma
 }
 
 // Blanks and line breaks go into the text only once it has begun.
-void AppendSectionByte(FormatterState& formatter, char c) {
-    if ((c == '\r' || c == ' ') && formatter.paragraph.empty()) return;
-    if (c != '\r' && c != ' ' && formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
-    formatter.AppendToParagraph(c);
+void AppendSectionCharacter(FormatterState& formatter, std::string_view character) {
+    bool blank = character == "\r" || character == " ";
+    if (blank && formatter.paragraph.empty()) return;
+    if (!blank && formatter.style.tagState == TagState::kPending) ReopenStyleTags(formatter);
+    formatter.AppendToParagraph(character);
 }
 
-// The rules in their order; the first that matches at the position applies.
+// The rules in their order; the first that matches at the position, where
+// a character begins, applies.
 std::size_t FormatKnowledgeAt(StepState& step, FormatterState& formatter, std::string_view text, std::size_t i) {
     const char c = text[i];
     if (c == '<') return ParseKnowledgeTag(step, formatter, text, i);
@@ -65,11 +67,12 @@ std::size_t FormatKnowledgeAt(StepState& step, FormatterState& formatter, std::s
     bool collecting = CollectsDmsText(formatter.knowledge.dms);
     if (c == '\r') {
         ++formatter.lineNo;
-        if (collecting) AppendSectionByte(formatter, '\r');
+        if (collecting) AppendSectionCharacter(formatter, "\r");
         return StartsAt(text, i, "\r\n") ? i + 2 : i + 1;
     }
-    if (collecting) AppendSectionByte(formatter, c);
-    return i + 1;
+    std::size_t length = MarkerScanCharacterLength(text, i);
+    if (collecting) AppendSectionCharacter(formatter, text.substr(i, length));
+    return i + length;
 }
 
 void StartKnowledgeFile(FormatterState& formatter) {

@@ -116,6 +116,15 @@ TEST(KnowledgeFile, GivesItsVideoAndTextLeavesFromItsSections) {
              std::uint32_t dms = store.Plain(3, "a", "A");
              return Expected{TextLeaf(0), "1\t" + Ref(dms) + "@$一$@二@&三&@四@#五#@\r\n", {}};
          }},
+        // 這, 園 and 丂 end in '@' (DF 40, 88 40, 81 40): no marker is read
+        // across them, and one right after them works.
+        {"characters ending in @ before $, & and # and before each marker",
+         "這$本\r\n##a.dms##這@$一園&$@二丂#園@&三&@四這@#五#@六\r\n",
+         {{"a.dms", "A"}},
+         [](ExpectedStore& store) {
+             std::uint32_t dms = store.Plain(3, "a", "A");
+             return Expected{TextLeaf(0), "1\t" + Ref(dms) + "@$一園&$@二丂#園@&三&@四這@#五#@\r\n", {}};
+         }},
         {"a refused marker keeps its bytes and the state, but #@ ends the section",
          "@$\r\n##a.dms##$@@&@$&@@#x#@y",
          {{"a.dms", "A"}},

@@ -85,7 +85,7 @@ bool KeepsOtherTag(const FormatterState& formatter) { return InDmsSection(format
 std::size_t PackKnowledgeFileRef(StepState& step, FormatterState& formatter, std::string_view text,
                                  std::size_t position) {
     std::size_t start = position + kReferenceMark.size();
-    std::size_t close = FindFrom(text, kReferenceMark, start);
+    std::size_t close = FindMarker(text, kReferenceMark, start);
     if (close == std::string_view::npos) {
         ShowDocumentMessage(step, formatter, "##号不对称 !");
         return start;

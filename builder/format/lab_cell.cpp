@@ -5,6 +5,7 @@
 #include "file_routines.h"
 #include "gbk_path.h"
 #include "host_path.h"
+#include "marker_search.h"
 #include "media_store.h"
 #include "media_types.h"
 #include "menu_lines.h"
@@ -77,7 +78,7 @@ LabOutcome WriteLabColumns(StepState& step, bool& labRecorded, std::string_view 
         WriteHandsOnOrFlashLab(step, lab, flashLab, labPlace);
         return LabOutcome::kDone;
     }
-    std::size_t close = quoted.find(kClosingQuote, kOpeningQuote.size());
+    std::size_t close = FindMarker(quoted, kClosingQuote, kOpeningQuote.size());
     if (close == std::string_view::npos) {
         ReportLabName(step, labPlace, "无实验室名称 !");
         return LabOutcome::kDone;

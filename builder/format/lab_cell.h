@@ -1,7 +1,8 @@
 // Columns L and P of a catalogue row: a lab file named in GBK quotes “…”,
-// with an optional hands-on text after the closing quote, or a hands-on text
-// alone (L); the Flash lab (P), which takes the place of the hands-on text
-// (a text beside it is reported as left out).
+// with an optional hands-on text after the first closing quote that begins a
+// character (not the A1 B1 across 小比), or a hands-on text alone (L); the
+// Flash lab (P), which takes the place of the hands-on text (a text beside
+// it is reported as left out).
 //
 // A lab file ("实验室" below the spreadsheet folder, extension wtb or htb) is
 // stored plain as a record titled with the opening quote and the name

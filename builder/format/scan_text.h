@@ -1,13 +1,17 @@
-// Byte-wise tests on a document's text. Every byte is taken on its own, so
-// the trail byte of a GBK character can take part in a marker; no test or
-// search looks past the text's end.
+// Tests on a document's text. The scans walk it a character at a time and
+// find their closing markers where a character begins (marker_search.h), so
+// the second byte of a GBK character never takes part in a marker; no test
+// or search looks past the text's end.
 #pragma once
+
+#include "marker_search.h"
 
 #include <cstddef>
 #include <string_view>
 
 namespace quendra {
 
+// Whether `marker` stands at `position`, where a character begins.
 inline bool StartsAt(std::string_view text, std::size_t position, std::string_view marker) {
     if (position > text.size() || text.size() - position < marker.size()) return false;
     // Markers are a few bytes long, and most tests fail at the first.
@@ -15,11 +19,6 @@ inline bool StartsAt(std::string_view text, std::size_t position, std::string_vi
         if (text[position + k] != marker[k]) return false;
     }
     return true;
-}
-
-// Where `marker` next stands at or after `from`, or npos.
-inline std::size_t FindFrom(std::string_view text, std::string_view marker, std::size_t from) {
-    return from > text.size() ? std::string_view::npos : text.find(marker, from);
 }
 
 }  // namespace quendra

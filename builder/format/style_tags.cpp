@@ -38,7 +38,7 @@ void AppendStyleTags(FormatterState& formatter, bool closing) {
 // its '>'): from after the key, skipping `skip` bytes, to the next blank or
 // the tag's end. None when the tag lacks the key.
 std::optional<std::string_view> AttributeValue(std::string_view tag, std::string_view key, std::size_t skip = 0) {
-    std::size_t found = tag.find(key);
+    std::size_t found = FindMarker(tag, key);
     if (found == std::string_view::npos) return std::nullopt;
     std::size_t start = std::min(found + key.size() + skip, tag.size());
     std::string_view rest = tag.substr(start);
@@ -71,7 +71,7 @@ std::size_t TagNameEnd(std::string_view text, std::size_t position) {
 // or nothing for a tag without '>'.
 std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatter, std::string_view text,
                                         std::size_t nameEnd) {
-    std::size_t tagEnd = FindFrom(text, ">", nameEnd);
+    std::size_t tagEnd = FindMarker(text, ">", nameEnd);
     if (tagEnd == std::string_view::npos) return std::nullopt;
     std::string_view tag = text.substr(nameEnd, tagEnd - nameEnd);
     StyleState& style = formatter.style;
@@ -80,7 +80,7 @@ std::optional<std::size_t> ParseFontTag(StepState& step, FormatterState& formatt
     TakeFlag(tag, "i=", style.italic);
     TakeFlag(tag, "sub=", style.subscript);
     // The value of "sup=" runs to the '>' itself.
-    if (std::size_t key = tag.find("sup="); key != std::string_view::npos) {
+    if (std::size_t key = FindMarker(tag, "sup="); key != std::string_view::npos) {
         if (EqualIgnoringAsciiCase(tag.substr(key + 4), "True")) style.superscript = true;
     }
     style.tagState = TagState::kPending;
@@ -113,7 +113,7 @@ bool KeepsOtherTag(const FormatterState&) { return true; }
 std::optional<SourceTag> ReadSourceTag(std::string_view text, std::size_t nameEnd) {
     constexpr std::string_view kEnd = "</src>";
     std::size_t nameStart = nameEnd + 1;
-    std::size_t end = FindFrom(text, kEnd, nameStart);
+    std::size_t end = FindMarker(text, kEnd, nameStart);
     if (end == std::string_view::npos) return std::nullopt;
     return SourceTag{text.substr(nameStart, end - nameStart), end + kEnd.size()};
 }
@@ -158,7 +158,8 @@ std::size_t ParseTag(StepState& step, FormatterState& formatter, std::string_vie
         next = ParseFontTag(step, formatter, text, nameEnd);
     } else if (name == kTagNameTable[1]) {
         dialect.endFont(step, formatter);
-        next = std::min(nameEnd + 1, text.size());  // over its '>'
+        // Over its '>', or over the character that stands in its place.
+        next = nameEnd < text.size() ? nameEnd + MarkerScanCharacterLength(text, nameEnd) : text.size();
     } else if (name == kTagNameTable[2]) {
         next = dialect.source(step, formatter, text, nameEnd);
     } else if (name == kTagNameTable[3]) {

@@ -71,6 +71,10 @@ TEST(MenuTables, TitlesTurnEachTripleTildeIntoATabAndKeepTheTypeByte) {
         {"1\t~~\t@\t0\r\n", "~~", '@'},
         {"1\t~~~~~~\t@\t0\r\n", "\t\t", '@'},
         {"1\t卷~~~100~~~90\t\x90\t\r\n", "卷\t100\t90", '\x90'},
+        // 詞 and 葉 end in '~' (D4 7E, C8 7E), which stays with them.
+        {"1\t期中單詞~~~100分~~~90分钟\t\x90\t\r\n", "期中單詞\t100分\t90分钟", '\x90'},
+        {"1\t單詞~~~葉~~~~\t@\t0\r\n", "單詞\t葉\t~", '@'},
+        {"1\t詞~~\t@\t0\r\n", "詞~~", '@'},
         {"1\t课件\t\x80\t3\r\n", "课件", '\x80'},
         {"1\tno type\r\n", "no type", '\0'},
     };

@@ -1,6 +1,7 @@
 #include "menu_tables.h"
 
 #include "little_endian.h"
+#include "marker_search.h"
 #include "text_fields.h"
 
 #include <climits>
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxEntries = 0xFFFF;         // N is 16 bits
 constexpr std::size_t kMaxTitleBytes = 0xFFFF - 3;  // L = title + 3 is 16 bits
 constexpr std::size_t kMaxTableBytes = INT32_MAX;   // offsets are signed 32 bits
+// What joins the parts of a title; the device reads a TAB there.
+constexpr std::string_view kTitleJoin = "~~~";
 // Below every level, so that the root table takes every line.
 constexpr int kNoParentLevel = INT_MIN;
 
@@ -72,16 +75,17 @@ std::size_t CountEntries(const MenuBuildState& state, int parentLevel) {
 }
 
 // L, the title with each "~~~" turned into a TAB, 0x0A, type, 0x00. The
-// title is scanned byte by byte, as the device's titles are.
+// title is scanned a character at a time, so the '~' that ends a character
+// (詞, D4 7E) stays with it.
 bool AppendTitleRecord(MenuBuildState& state, const MenuLine& line) {
     std::string record;
-    for (std::size_t i = 0; i < line.title.size(); ++i) {
-        if (line.title.compare(i, 3, "~~~") == 0) {
-            record += '\t';
-            i += 2;
-        } else {
-            record += line.title[i];
-        }
+    std::string_view title = line.title;
+    for (std::size_t from = 0;;) {
+        std::size_t marker = FindMarker(title, kTitleJoin, from);
+        record.append(title.substr(from, marker - from));
+        if (marker == std::string_view::npos) break;
+        record += '\t';
+        from = marker + kTitleJoin.size();
     }
     if (record.size() > kMaxTitleBytes) {
         Refuse(state, state.textCursor, "的标题超过" + std::to_string(kMaxTitleBytes) + "字节 !");

@@ -6,7 +6,8 @@
 // Menu.dat (int32), N child table offsets (branch) or values (leaf) (int32).
 //
 // Menu.dat: one title record per line of Menu.txt, in line order: L (u16),
-// the title with each "~~~" turned into a TAB, 0x0A, the type byte, 0x00.
+// the title with each "~~~" that begins a character turned into a TAB
+// (詞~~~ keeps its own '~'), 0x0A, the type byte, 0x00.
 #pragma once
 
 #include <string>

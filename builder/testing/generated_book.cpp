@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(BookFeature::kCo
     "lone-cr",   "control-bytes",  "big-figure-block", "questions-after-group",     "deep-folders",
     "symlink-loop", "long-code",   "no-double-byte",   "exam-catalogue",            "knowledge-styles",
     "knowledge-subfolder-video",   "gb18030-names",    "paper-keyword-in-set",      "empty-practice-set",
-    "separator-bytes-in-names",    "lf-line-ends",    "line-breaks-in-cells",
+    "separator-bytes-in-names",    "lf-line-ends",    "line-breaks-in-cells",      "marker-byte-characters",
 };
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -27,7 +27,8 @@ constexpr std::string_view kKnowledgeFile = "知识理解1.txt";
 
 // Words of the texts. Tokens and words are separated by blanks, so no
 // marker of the documents can form across them; the two-byte characters
-// include second bytes below 0x80 ('A', '[', '}', '\').
+// include second bytes below 0x80 ('A', '[', '}', '\'). The characters of
+// kMarkerByteCharacters stand right before markers instead.
 constexpr std::string_view kAsciiWords[] = {"apple", "river", "stone", "light", "line", "point",
                                             "angle", "sum",   "area",  "3",     "+",    "=",
                                             "(",     ")",     ",",     "."};
@@ -41,6 +42,12 @@ constexpr std::string_view kQuestionTypes[] = {"单选", "多选", "判断", "�
                                                "单词排序", "句子排序", "完形填空", "主观题", "主观填空题"};
 constexpr std::string_view kOptionalFields[] = {"答案", "解析", "提示", "分值"};
 constexpr std::string_view kPairMarkers[] = {"¤¤", "◎◎", "◥◥", "◢◢"};
+// Characters whose second byte is '@' or '~': written right before a marker,
+// or before a marker's second byte, where no marker may be read.
+constexpr std::string_view kMarkerByteCharacters[] = {"這", "園", "嘆", "驚", "丂", "詞", "葉", "魚", "銅", "賬"};
+// The last byte of one character and the first of the next spell a marker:
+// "¤¤" across 啊琛琚, "文档" across 课牡丹, "”" across 小比.
+constexpr std::string_view kMarkersAcrossCharacters[] = {"啊琛琚", "第五课牡丹", "大小比较"};
 
 enum Column { kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM, kN, kO, kP, kColumns };
 using Row = std::array<std::string, kColumns>;
@@ -128,7 +135,20 @@ private:
     std::string Anchor() { return "h" + Number() + "j"; }
     std::string Word() {
         if (asciiOnly_ || Chance(0.4)) return std::string(Pick(kAsciiWords));
+        if (Use(BookFeature::kMarkerByteCharacters, 0.1)) return FalseMarkers();
         return std::string(Pick(kGbkWords));
+    }
+    // A character ending in '@' or '~' to stand right before a marker, or nothing.
+    std::string MarkerByteCharacter() {
+        if (asciiOnly_ || !Use(BookFeature::kMarkerByteCharacters, 0.3)) return "";
+        return std::string(Pick(kMarkerByteCharacters));
+    }
+    // A word whose bytes spell markers that are none: a character's last byte
+    // and the next byte ("這$", "丂%", "詞~~"), or two characters.
+    std::string FalseMarkers() {
+        if (Chance(0.3)) return std::string(Pick(kMarkersAcrossCharacters));
+        return std::string(Pick(kMarkerByteCharacters)) + PickOf({"%", "$", "&", "#", "@", "~~"}) +
+               std::string(Pick(kGbkWords));
     }
     std::string Words(int count) {
         std::string words;
@@ -160,9 +180,9 @@ private:
                 return FontTag() + Words(1) + " " + Expect(anchor) + " <u>" + Words(1) + "</u></font>";
             case 1: {
                 std::string marker(Pick(kPairMarkers));
-                return marker + Word() + marker;
+                return MarkerByteCharacter() + marker + Word() + MarkerByteCharacter() + marker;
             }
-            case 2: return "@@" + DocumentMedia(PickOf({"gif", "png", "mp3"})) + "@@";
+            case 2: return MarkerByteCharacter() + "@@" + DocumentMedia(PickOf({"gif", "png", "mp3"})) + "@@";
             case 3: return "<src>" + DocumentMedia(PickOf({"mp3", "jpg"})) + "</src>";
             case 4: return FigureBlock();
             case 5: return "<br/> " + Words(1);
@@ -202,7 +222,9 @@ private:
         Media(GbkToUtf8("Orvande文档/图形计算/") + item, MagicOf("gif"));
         std::string path = "g" + Number() + ".png";
         Media(GbkToUtf8("Orvande文档/图形计算/") + path, MagicOf("png"));
-        return "@%" + TitleWords() + "@%\r\n@$" + body + " @&" + item + "@& @#sub/" + path + "@# " + Words(1) + "@$";
+        return MarkerByteCharacter() + "@%" + TitleWords() + MarkerByteCharacter() + "@%\r\n@$" + body + " " +
+               MarkerByteCharacter() + "@&" + item + "@& " + MarkerByteCharacter() + "@#sub/" + path + "@# " + Words(1) +
+               MarkerByteCharacter() + "@$";
     }
 
     // --- questions -----------------------------------------------------------
@@ -236,7 +258,7 @@ private:
     // A free heading with its text page, its question set, or nothing.
     std::string FreeHeading() {
         std::string heading = Anchor();
-        std::string text = "##" + TitleWords() + heading + "##" + std::string(kCrLf);
+        std::string text = "##" + TitleWords() + heading + MarkerByteCharacter() + "##" + std::string(kCrLf);
         int kind = Between(0, 5);
         if (kind <= 2) return text + DocumentParagraph(heading) + std::string(kCrLf);
         if (kind <= 4) return text + Questions(heading);
@@ -244,7 +266,7 @@ private:
     }
     // A page below the catalogue heading `heading`, which anchors its sets.
     std::string TextbookPage(const std::string& heading) {
-        std::string page = "$$Orvande$$" + TitleWords() + Anchor() + "$$" + std::string(kCrLf);
+        std::string page = "$$Orvande$$" + TitleWords() + Anchor() + MarkerByteCharacter() + "$$" + std::string(kCrLf);
         for (int blocks = Between(1, 2 + size_); blocks > 0; --blocks) {
             switch (Between(0, 4)) {
                 case 0:
@@ -264,14 +286,18 @@ private:
         return page;
     }
     std::string ExamPaper(const std::string& heading) {
-        std::string paper = "&%试卷总分&%" + std::to_string(Between(50, 150)) + std::string(kCrLf) + "&%试卷时间&%" +
-                            std::to_string(Between(30, 120)) + "分钟" + std::string(kCrLf);
+        // The heading, score, catalogue title and set content are joined to
+        // what follows them with "~~~".
+        std::string paper = "&%试卷总分&%" + std::to_string(Between(50, 150)) + MarkerByteCharacter() +
+                            std::string(kCrLf) + "&%试卷时间&%" + std::to_string(Between(30, 120)) + "分钟" +
+                            std::string(kCrLf);
         for (int parts = Between(1, 2); parts > 0; --parts) {
-            paper += "##试题目录##" + TitleWords() + std::string(kCrLf) + "##题型说明##" + Words(2) + std::string(kCrLf);
+            paper += "##试题目录##" + TitleWords() + MarkerByteCharacter() + std::string(kCrLf) + "##题型说明##" +
+                     Words(2) + std::string(kCrLf);
             if (Chance(0.5)) {
                 paper += Questions(heading);
             } else {
-                paper += "##套题内容##" + Words(2) + std::string(kCrLf) + "##听力原文##" + Words(3) +
+                paper += "##套题内容##" + Words(2) + MarkerByteCharacter() + std::string(kCrLf) + "##听力原文##" + Words(3) +
                          std::string(kCrLf) + Questions(heading) + "##套题结束##" + std::string(kCrLf);
             }
         }
@@ -308,17 +334,17 @@ private:
     // --- knowledge folders ---------------------------------------------------
     std::string KnowledgeSection(const std::string& anchor, const std::string& folder) {
         std::string text = "##" + KnowledgeMedia(folder, "dms") + "##" + std::string(kCrLf);
-        text += "@$" + Words(1) + " " + Expect(anchor) + "$@";
+        text += MarkerByteCharacter() + "@$" + Words(1) + " " + Expect(anchor) + MarkerByteCharacter() + "$@";
         if (Chance(0.4)) text += FontTag() + Words(1) + " " + Expect(anchor) + "</font>";
         text += " " + StrayControl() + Words(2) + std::string(kCrLf);
-        if (Chance(0.5)) text += "@&" + Words(2) + "&@ ";
+        if (Chance(0.5)) text += MarkerByteCharacter() + "@&" + Words(2) + MarkerByteCharacter() + "&@ ";
         if (Chance(0.4)) text += "##" + KnowledgeMedia(folder, "mp3") + "## ";
         if (Chance(0.3)) text += "<src>" + KnowledgeMedia(folder, "gif") + "</src> ";
-        text += "@#" + Words(1) + " " + Expect(anchor);
+        text += MarkerByteCharacter() + "@#" + Words(1) + " " + Expect(anchor);
         bool styleLeftOpen = Use(BookFeature::kKnowledgeStyles, 0.5);
         if (styleLeftOpen) text += " " + FontTag() + Words(1) + " " + Expect(anchor);
         if (!styleLeftOpen || Chance(0.5)) {
-            text += "#@" + std::string(kCrLf);
+            text += MarkerByteCharacter() + "#@" + std::string(kCrLf);
         } else {
             text += std::string(kCrLf);  // the video below ends the section
         }
@@ -446,6 +472,8 @@ private:
             if (!labWritten_ && Chance(0.3)) {
                 labWritten_ = true;
                 std::string name = TitleWords() + "l" + Number();
+                // 小 (D0 A1) and 比 (B1 C8) hold the closing quote's bytes.
+                if (Use(BookFeature::kMarkerByteCharacters, 0.5)) name = "大小比较" + name;
                 Media(GbkToUtf8("实验室/") + GbkToUtf8(name) + ".wtb", "WTB");
                 row[kL] = "“" + name + ".wtb”" + (Chance(0.5) ? Words(2) + " " + Expect(heading) : "");
             } else {
@@ -482,7 +510,8 @@ private:
                 first[kD] = "七年级";
             }
             std::string heading = TitleWords() + Anchor();
-            first[kE] = heading + SecondCellLine();
+            // An exam paper's heading is joined to its score with "~~~".
+            first[kE] = heading + MarkerByteCharacter() + SecondCellLine();
             if (Chance(0.2)) first[kK] = Names("课文", "mp3", true);
             sectionWithoutLessons_ = false;
             FillRow(first, 1, heading);
@@ -572,12 +601,17 @@ private:
     }
 
     void WriteBookFiles() {
+        // A content is joined to its introduction with "~~~"; "第五课牡丹"
+        // holds the bytes of "文档" across its characters.
         std::vector<std::array<std::string, 3>> descriptions{
             {"关键字", "内容", "简介"},
-            {"视频ID", "课堂实录", Words(1) + SecondCellLine()},
-            {"Flash", "动画演示", Words(1) + SecondCellLine()},
-            {"文档", "名师点拨", Words(1) + SecondCellLine()},
+            {"视频ID", "课堂实录" + MarkerByteCharacter(), Words(1) + SecondCellLine()},
+            {"Flash", "动画演示" + MarkerByteCharacter(), Words(1) + SecondCellLine()},
+            {"文档", "名师点拨" + MarkerByteCharacter(), Words(1) + SecondCellLine()},
         };
+        if (Use(BookFeature::kMarkerByteCharacters, 0.5)) {
+            descriptions.insert(descriptions.begin() + 1, {"第五课牡丹", "课文", "牡丹"});
+        }
         files_[GbkToUtf8("目录.xls")] = CatalogueWorkbook(rows_, descriptions);
         files_["flag.txt"] = "书号\t包名\t出版社\t年份\r\n" + std::to_string(Between(1, 60000)) + "\t书" + Number() +
                              "_" + TitleWords() + "\t出版社\t2026\r\n";

@@ -35,6 +35,8 @@ enum class BookFeature : unsigned {
     kSeparatorBytesInNames,    // lesson audio, Flash and lab names holding A3 BB across two characters ("保护")
     kLfLineEnds,               // documents and knowledge files with lone LFs or LF line ends alone
     kLineBreaksInCells,        // headings and descriptions of the workbooks holding a line break (Alt+Enter)
+    kMarkerByteCharacters,     // characters ending in '@' or '~' (這 DF 40, 詞 D4 7E) next to every marker, and
+                               // marker bytes inside or across characters (丂%, 小比 holding "”")
     kCount
 };
 

@@ -1,6 +1,7 @@
 #include "road_properties.h"
 
 #include "little_endian.h"
+#include "marker_search.h"
 #include "media_store_walk.h"
 #include "menu_tables_reader.h"
 #include "numbering_rule.h"
@@ -161,7 +162,10 @@ private:
         for (std::size_t k = 0; k < lines.size(); ++k) {
             std::vector<std::string_view> fields = SplitFields(lines[k], '\t');
             std::string title(FieldAt(fields, 1));
-            for (std::size_t at = title.find("~~~"); at != std::string::npos; at = title.find("~~~", at + 1)) title.replace(at, 3, "\t");
+            // A "~~~" counts where a character begins, as the menu library reads it.
+            for (std::size_t at = FindMarker(title, "~~~"); at != std::string::npos; at = FindMarker(title, "~~~", at + 1)) {
+                title.replace(at, 3, "\t");
+            }
             const MenuNode& node = reading.nodes[k];
             std::string_view type = FieldAt(fields, 2);
             bool branch = FieldAt(fields, 3).empty();
