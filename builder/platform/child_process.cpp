@@ -1,11 +1,17 @@
 #include "child_process.h"
 
+#include "signal_removal.h"
+
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 extern char** environ;
@@ -35,21 +41,54 @@ std::vector<std::string> ChildEnvironment(const ChildCommand& command) {
     return variables;
 }
 
-pid_t Spawn(const ChildCommand& command) {
+// The signal mask `mask`, SIGXFSZ at its default and, for a command that
+// ends with its group, a group of its own.
+void SetAttributes(posix_spawnattr_t& attributes, const ChildCommand& command, const sigset_t& mask) {
+    sigset_t defaults;
+    ::sigemptyset(&defaults);
+    ::sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (command.endsWithItsGroup) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
+}
+
+pid_t Spawn(const ChildCommand& command, const sigset_t& mask) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!command.workingFolder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, command.workingFolder.c_str());
     }
+    if (command.endsWithItsGroup) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A descriptor duplicated onto itself loses its close-on-exec flag.
+    if (command.keptDescriptor >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, command.keptDescriptor, command.keptDescriptor);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    SetAttributes(attributes, command, mask);
     std::vector<char*> argv = ArgumentVector(command);
     std::vector<std::string> variables = ChildEnvironment(command);
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
     pid_t pid = -1;
-    int error = posix_spawn(&pid, command.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int error = posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
+}
+
+// Waits until the child has ended but leaves it unreaped, so that its
+// process group cannot be taken by another process meanwhile.
+void WaitUntilEnded(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
 }
 
 ChildEnd WaitFor(pid_t pid) {
@@ -64,9 +103,30 @@ ChildEnd WaitFor(pid_t pid) {
 }  // namespace
 
 ChildEnd RunToEnd(const ChildCommand& command) {
-    pid_t pid = Spawn(command);
-    return pid < 0 ? ChildEnd{} : WaitFor(pid);
+    pid_t pid = -1;
+    std::optional<GroupEndedOnSignal> groupEnded;
+    {
+        // A signal before the group is in the care of GroupEndedOnSignal
+        // would leave it running.
+        HeldBackSignals heldBack;
+        pid = Spawn(command, heldBack.Previous());
+        if (pid > 0 && command.endsWithItsGroup) groupEnded.emplace(pid);
+    }
+    if (pid < 0) return {};
+    if (command.endsWithItsGroup) {
+        WaitUntilEnded(pid);
+        EndGroup(pid);
+    }
+    return WaitFor(pid);
 }
+
+void SetUpForkedChild(const ChildCommand& command) {
+    if (command.endsWithItsGroup) ::setpgid(0, 0);
+    if (command.keptDescriptor >= 0) ::fcntl(command.keptDescriptor, F_SETFD, 0);
+    ::signal(SIGXFSZ, SIG_DFL);
+}
+
+void EndGroup(pid_t group) { ::kill(-group, SIGKILL); }
 
 int RunAndWait(const ChildCommand& command) {
     ChildEnd end = RunToEnd(command);
