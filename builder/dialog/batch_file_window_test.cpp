@@ -130,8 +130,10 @@ TEST_F(BatchFileInTheDialog, ItsWindowShowsTheOutputAsItComesAndHowItEnded) {
 
 // What the batch file started (the table tool) ends with it, also when its
 // shell is killed: nothing writes the tables after the window said "failed".
+// Meanwhile it holds the dialog's lock on the working folder.
 TEST_F(BatchFileInTheDialog, WhatItStartedEndsWithIt) {
     WriteFile(folder.path() / "hfm.bat",
+              "for open in /proc/$$/fd/*; do readlink $open; done > open.txt\n"
               "echo $$ > group.tmp && mv group.tmp group.txt\n"
               "(i=0; while [ ! -e go ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done) &\n"
               "echo making the tables\nwait\n");
@@ -142,6 +144,8 @@ TEST_F(BatchFileInTheDialog, WhatItStartedEndsWithIt) {
     pid_t group = 0;
     std::ifstream(folder.path() / "group.txt") >> group;
     ASSERT_GT(group, 0);
+    std::string open = testing::ReadFile(folder.path() / "open.txt");
+    EXPECT_NE(open.find(folder.path().string() + "\n"), std::string::npos) << open;
     ASSERT_EQ(kill(group, SIGKILL), 0);
     window.WaitForEnd();
     EXPECT_EQ(Outcome(window), BatchFilePath() + " failed: it was ended by signal 9");
