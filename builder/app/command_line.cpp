@@ -363,9 +363,13 @@ int RunCommandLine(const std::vector<std::string>& args, UserInterface& ui, cons
     // Held until the process ends: two runs in one folder would mix their books.
     WorkingFolderLock lock(app.workDir);
     if (FileLock::Outcome outcome = lock.Take(); outcome != FileLock::Outcome::kTaken) {
-        std::fprintf(stderr, "quendra: %s\n", GbkToUtf8(lock.Problem(outcome)).c_str());
-        return kExitEndedEarly;
+        // A lock that cannot be had at all does not stop the build.
+        bool heldElsewhere = outcome == FileLock::Outcome::kHeldElsewhere;
+        std::fprintf(stderr, "quendra: %s%s\n", heldElsewhere ? "" : "warning: ",
+                     GbkToUtf8(lock.Problem(outcome)).c_str());
+        if (heldElsewhere) return kExitEndedEarly;
     }
+    app.folderLock = &lock;
     app.sheetPath = invocation.sheetPath.value_or("");
     app.coverPath = invocation.coverPath.value_or("");
     app.aidType = invocation.aidType;

@@ -4,11 +4,13 @@
 #include "compress_test_support.h"
 #include "encoder_table.h"
 #include "file_routines.h"
+#include "flock_stand_in.h"
 #include "host_path.h"
 #include "step_names.h"
 #include "steps.h"
 #include "test_support.h"
 #include "text_encoding.h"
+#include "working_folder_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,31 @@ TEST_F(CommandLineRun, StepRunsByCaptionOrNameInTheCurrentFolder) {
     EXPECT_EQ(ReadFile(folder_.AllFile("Menu.txt")), "");
 }
 
+// A working folder that cannot be locked stops no build: on NFS the lock
+// file keeps a second run out; where nothing can be locked, the run says so
+// and goes on.
+TEST_F(CommandLineRun, AFolderThatCannotBeLockedStopsNoBuild) {
+    WriteCatalogue("header\r\n");
+    auto runDocs = [this](int status) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommandLine({"--sheet", "book/目录.xls", "docs"}, ui), status);
+        return ::testing::internal::GetCapturedStderr();
+    };
+    {
+        testing::StandInFlock nfs(testing::FlockFailure::kAsOnNfs);
+        EXPECT_EQ(runDocs(kExitCompleted), "");
+        EXPECT_TRUE(std::filesystem::is_regular_file(Folder() / "quendra.lock"));
+        WorkingFolderLock held(folder_.CorePath());
+        ASSERT_EQ(held.Take(), FileLock::Outcome::kTaken);
+        EXPECT_NE(runDocs(kExitEndedEarly).find("another run of quendra is using the working folder"),
+                  std::string::npos);
+    }
+    testing::StandInFlock noLocks(testing::FlockFailure::kNoLocks);
+    EXPECT_EQ(runDocs(kExitCompleted), "quendra: warning: the working folder " + Folder().string() +
+                                           " is not locked (No locks available; quendra.lock: No locks available): "
+                                           "a second run in it meanwhile would not be kept out\n");
+}
+
 // The run's last line names the step that ended it, also where standard
 // error is no terminal.
 TEST_F(CommandLineRun, StepThatEndsEarlyGivesOneAndIsNamedLast) {
@@ -272,8 +299,10 @@ TEST_F(CommandLineRun, AFailedWriteIsReportedBeforeOKAndGivesOne) {
     ASSERT_NE(source, nullptr);
     std::filesystem::copy_file(std::filesystem::path(source) / "builder/catalogue/testdata/catalogue.xls",
                                folder_.path() / "catalogue.xls");
-    std::filesystem::create_symlink("/dev/full", folder_.AllFile("Tovin目录.txt"));
-    EXPECT_EQ(Run({"--sheet", "catalogue.xls", "sheets"}), kExitEndedEarly);
+    {
+        testing::FileSizeLimit fullDisk(100);
+        EXPECT_EQ(Run({"--sheet", "catalogue.xls", "sheets"}), kExitEndedEarly);
+    }
     std::string catalogueText = DisplayPath(folder_.CorePath() + "\\all\\Tovin目录.txt");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + catalogueText, "OK"}));
     EXPECT_EQ(ui.Failures(), 1);

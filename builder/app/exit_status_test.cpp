@@ -15,9 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,8 +98,10 @@ pid_t Start(const fs::path& folder, std::vector<std::string> args, const std::ve
     int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     rlimit memory{limits.memory, limits.memory};
     rlimit fileSize{limits.fileSize, limits.fileSize};
+    rlimit noCore{0, 0};  // a run ended by SIGQUIT leaves no core file
     if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(folder.c_str()) != 0 ||
-        setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+        setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_FSIZE, &fileSize) != 0 ||
+        setrlimit(RLIMIT_CORE, &noCore) != 0) {
         _exit(126);
     }
     signal(SIGXFSZ, limits.fileSizeEndsTheProcess ? SIG_DFL : SIG_IGN);
@@ -161,7 +165,7 @@ public:
         fs::rename(Work() / "hfm.bat", Work() / "real-hfm.bat");
         WriteFile(Work() / "hfm.bat",
                   "if mkdir held.once 2>/dev/null; then\n"
-                  "  : > held.started\n"
+                  "  echo $$ > held.tmp && mv held.tmp held.started\n"
                   "  read answer < held.fifo\n"
                   "  [ \"$answer\" = go ] || exit 1\n"
                   "fi\n"
@@ -175,11 +179,23 @@ public:
         heldOutput = temp_.path() / "held.txt";
         return Wait(std::exchange(held_, 0));
     }
-    // Ends the held build's program; its batch file goes on waiting.
-    void KillHeld() {
-        ASSERT_EQ(kill(held_, SIGKILL), 0);
-        EXPECT_EQ(Wait(std::exchange(held_, 0)), EndedBySignal(SIGKILL));
+    // Ends the held build's program by the signal; its batch file goes on
+    // waiting only when nothing could end it with the program (SIGKILL).
+    void EndHeld(int signal) {
+        ASSERT_EQ(kill(held_, signal), 0);
+        EXPECT_EQ(Wait(std::exchange(held_, 0)), EndedBySignal(signal));
     }
+    // The held build's batch file, with all that it started.
+    pid_t HeldBatchFile() const {
+        pid_t group = 0;
+        std::istringstream(ReadFile(Work() / "held.started")) >> group;
+        return group;
+    }
+    bool HeldBatchFileEnds() const {
+        pid_t group = HeldBatchFile();
+        return testing::Eventually([group] { return !testing::ProcessGroupLives(group); });
+    }
+    void StopHeldBatchFile() { EXPECT_TRUE(Answer("stop\n")); }
 
     std::string output;
     fs::path heldOutput;
@@ -331,10 +347,37 @@ const Row kRows[] = {
          EXPECT_EQ(scene.ReleaseHeld(), 0) << ReadFile(scene.heldOutput);
          EXPECT_TRUE(fs::exists(scene.Package()));
      }},
-    {"a run after one that was killed",
+    // A run killed outright while its batch file runs: the batch file keeps
+    // the folder until it has ended.
+    {"a run while the batch file of one that was killed runs",
      [](Scene& scene) {
          scene.StartHeld();
-         scene.KillHeld();
+         scene.EndHeld(SIGKILL);
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     1, "another run of quendra is using the working folder {work}",
+     [](Scene& scene) {
+         scene.StopHeldBatchFile();
+         EXPECT_TRUE(scene.HeldBatchFileEnds());
+         EXPECT_EQ(scene.Run({"--sheet", kSheet, "all"}), 0) << scene.output;
+         EXPECT_TRUE(fs::exists(scene.Package()));
+     }},
+    // A run ended by a signal ends its batch file with it: nothing of it
+    // writes into the next run's folder.
+    {"a run after one ended by SIGTERM while its batch file ran",
+     [](Scene& scene) {
+         scene.StartHeld();
+         scene.EndHeld(SIGTERM);
+         EXPECT_TRUE(scene.HeldBatchFileEnds());
+     },
+     {"--sheet", kSheet, "all"}, {}, {},
+     0, "Add File HeadOK",
+     [](Scene& scene) { EXPECT_TRUE(fs::exists(scene.Package())); }},
+    {"a run after one ended by SIGHUP (the terminal closed) while its batch file ran",
+     [](Scene& scene) {
+         scene.StartHeld();
+         scene.EndHeld(SIGHUP);
+         EXPECT_TRUE(scene.HeldBatchFileEnds());
      },
      {"--sheet", kSheet, "all"}, {}, {},
      0, "Add File HeadOK",
@@ -367,11 +410,12 @@ const Row kRows[] = {
      {"--sheet", kSheet, "package"}, {}, {},
      0, "Add File HeadOK",
      PackageWrittenBesideTheLink},
-    {"a run ended while the package is written",
+    // A limit that would end the run with no word says why it stopped.
+    {"a file-size limit that would end the run while the package is written",
      BuildAndKeepAPackage,
      {"--sheet", kSheet, "package"}, {}, {.fileSize = 64 << 10, .fileSizeEndsTheProcess = true},
-     EndedBySignal(SIGXFSZ), "",
-     [](Scene& scene) { EXPECT_TRUE(PreviousPackageIsThere(scene)); }},
+     1, "not write {work}/book/示例数学_七年级上册.qvsx\n",
+     PreviousPackageStandsAlone},
     {"a package name of 251 bytes, 256 with its extension",
      [](Scene& scene) {
          BuildAndKeepAPackage(scene);
@@ -540,8 +584,7 @@ const Row kRows[] = {
 
 // A run whose messages wait, as a pipe that nobody reads holds them: it
 // cannot end while it writes a file of `folder`, whose writes fail early.
-// Ended there by `signal`, it leaves nothing of that file behind and ends
-// by the signal.
+// Ended there by `signal`, it ends by the signal.
 void EndWhileWriting(Scene& scene, const std::string& step, const fs::path& folder, int signal) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -562,20 +605,43 @@ void EndWhileWriting(Scene& scene, const std::string& step, const fs::path& fold
     kill(pid, signal);
     EXPECT_EQ(Wait(pid), EndedBySignal(signal));
     close(pipeEnds[0]);
-    NothingUnfinishedIn(folder);
 }
 
+// Every signal that ends a run by default: a kill, the terminal closing,
+// the terminal's quit key, a reader of its output gone.
 TEST(ExitStatus, ARunEndedWhileThePackageIsWrittenLeavesNothingOfIt) {
-    Scene scene;
-    BuildAndKeepAPackage(scene);
-    EndWhileWriting(scene, "package", scene.Book(), SIGTERM);
-    EXPECT_TRUE(PreviousPackageIsThere(scene));
+    for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        Scene scene;
+        BuildAndKeepAPackage(scene);
+        EndWhileWriting(scene, "package", scene.Book(), signal);
+        NothingUnfinishedIn(scene.Book());
+        EXPECT_TRUE(PreviousPackageIsThere(scene));
+    }
 }
 
 TEST(ExitStatus, ARunEndedWhileTheLibraryIsMergedLeavesNothingOfIt) {
     Scene scene;
     scene.Build();
     EndWhileWriting(scene, "merge", scene.Work() / "all", SIGINT);
+    NothingUnfinishedIn(scene.Work() / "all");
+}
+
+// Killed outright, a run leaves its unfinished files; the next run in the
+// folder removes them before it writes.
+TEST(ExitStatus, WhatARunKilledOutrightLeftGoesWithTheNextRun) {
+    Scene scene;
+    BuildAndKeepAPackage(scene);
+    EndWhileWriting(scene, "package", scene.Book(), SIGKILL);
+    EndWhileWriting(scene, "merge", scene.Work() / "all", SIGKILL);
+    for (const fs::path& folder : {scene.Work() / "all", scene.Book()}) {
+        EXPECT_TRUE(std::ranges::any_of(fs::directory_iterator(folder),
+                                        [](const fs::directory_entry& entry) { return IsTemporary(entry.path()); }))
+            << folder;
+    }
+    EXPECT_EQ(scene.Run({"--sheet", kSheet, "merge", "package"}), 0) << scene.output;
+    NothingUnfinishedIn(scene.Work() / "all");
+    NothingUnfinishedIn(scene.Book());
 }
 
 std::string Filled(std::string text, const Scene& scene) {

@@ -77,8 +77,8 @@ TEST_F(KeyFileStepTest, AKeyFileThatCannotBeWrittenIsReportedBeforeItsMessage) {
     state.mediaStoreFile = CreateAllFile(ui, state.workDir, "other.dat");
     WriteScrambledEntry(ui, state.workDir, *state.mediaStoreFile, state.workDir + "\\clip.avi", "video");
     EXPECT_TRUE(state.mediaStoreFile->Close());
-    std::filesystem::create_symlink("/dev/full", folder.AllFile("a.key"));
 
+    testing::FileSizeLimit fullDisk(1000);
     EXPECT_EQ(RunCommandLine({"test", "--package", "all/other.dat"}, ui), kExitEndedEarly);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + DisplayPath(folder.CorePath() + "\\all\\a.key"),
                                                      "Add File HeadOK"}));

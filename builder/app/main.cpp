@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "run_dialog.h"
+#include "signal_removal.h"
 #include "steps.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ int RefuseTheDialog(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    quendra::IgnoreFileSizeSignal();
     quendra::ConsoleUserInterface console;
     return quendra::RunCommandLine(
         {argv + 1, argv + argc}, console, [&](const std::string& packagePath, std::uint32_t entryOffset) {

@@ -6,7 +6,7 @@ namespace quendra {
 
 bool LoadDisplayNameConfig(StepState& state) {
     std::string path = state.workDir + "\\" + std::string(kDisplayNameConfigName);
-    std::optional<FileBuffer> config = ReadWholeFile(state.ui, path);
+    std::optional<FileBuffer> config = ReadWorkingFile(state.ui, path);
     if (!config) return false;
     state.configText.assign(config->view());
     return true;

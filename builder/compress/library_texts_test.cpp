@@ -92,10 +92,12 @@ TEST_F(LibraryTexts, GoesOnWithTheQuestionsWhenTheLibraryIsMissing) {
 
 TEST_F(LibraryTexts, TargetThatCannotBeWrittenEndsTheStepEarly) {
     WriteFile(folder.AllFile("ZhuKu.txt"), "1\ta\r\n");
-    WriteFile(folder.AllFile("Ti.txt"), "q\r\n");
-    std::filesystem::create_symlink("/dev/full", folder.AllFile("Ti1.txt"));
+    WriteFile(folder.AllFile("Ti.txt"), std::string(200, 'q') + "\r\n");
 
-    EXPECT_EQ(OnFormatLibraries(app), StepOutcome::kEndedEarly);
+    {
+        testing::FileSizeLimit fullDisk(100);
+        EXPECT_EQ(OnFormatLibraries(app), StepOutcome::kEndedEarly);
+    }
 
     EXPECT_EQ(All("ZhuKu1.txt"), "a\n\r\n");
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"not write " + folder.path().string() + "/all/Ti1.txt", "OK"}));

@@ -62,7 +62,7 @@ void SplitSourceLine(std::string_view line, LineStreams& streams) {
 void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFile& doubleByteStream,
                           std::string_view source) {
     std::string markedName = std::string(source.substr(0, source.find('.'))) + "_unzip.txt";
-    std::optional<InputFile> text = OpenInputFile(app.ui, AllFilePath(app.workDir, source));
+    std::optional<InputFile> text = OpenWorkingFile(app.ui, AllFilePath(app.workDir, source));
     if (!text) return;
     std::optional<OutputFile> markedFile = CreateAllFile(app.ui, app.workDir, markedName);
     if (!markedFile) return;

@@ -158,12 +158,15 @@ TEST_F(SplitStep, StreamThatCannotBeCreatedEndsTheStepBeforeTheBatchFile) {
 }
 
 TEST_F(SplitStep, StreamThatCannotBeWrittenEndsTheStepBeforeTheBatchFile) {
-    fs::create_symlink("/dev/full", folder.AllFile("Byte.txt"));
-    WriteFile(folder.AllFile("ZhuKu1.txt"), "ab" NI "c\n\r\n");
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+    // Each text's single bytes fit on the disk, the two together in "Byte.txt" do not.
+    WriteFile(folder.AllFile("ZhuKu1.txt"), std::string(60, 'z') + NI "\n\r\n");
+    WriteFile(folder.AllFile("Ti1.txt"), std::string(60, 'x') + "\n\r\n");
     WriteBatchFile();
 
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+    {
+        testing::FileSizeLimit fullDisk(100);
+        EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+    }
 
     EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"not write " + folder.path().string() + "/all/Byte.txt"});

@@ -5,6 +5,7 @@
 #include "host_path.h"
 #include "program_end.h"
 #include "tables_being_made.h"
+#include "working_folder_lock.h"
 
 #include <array>
 #include <filesystem>
@@ -53,6 +54,11 @@ bool RunTableBatchFile(AppState& app) {
         return false;
     }
     ChildCommand command{"/bin/sh", {hostBatchFile.filename().string()}, hostBatchFile.parent_path().string()};
+    // Nothing of it may go on writing into "all" once this run has ended and
+    // another has the folder: its process group ends with it, and it keeps
+    // the lock until it and all it started have ended.
+    command.endsWithItsGroup = true;
+    command.keptDescriptor = app.folderLock != nullptr ? app.folderLock->Descriptor() : -1;
     if (std::string pembra = PembraBeside(RunningProgramPath()); !pembra.empty()) {
         command.environment.push_back("QUENDRA_PEMBRA=" + pembra);
     }

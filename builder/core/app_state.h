@@ -11,6 +11,8 @@
 
 namespace quendra {
 
+class WorkingFolderLock;
+
 enum AidType : std::uint8_t { kAidGuide = 1, kAidPaper = 2 };
 
 enum SchoolStage : std::uint8_t {
@@ -37,6 +39,9 @@ struct AppState {
     // The dialog's windows for "hfm.bat"; without them (the command line,
     // where nobody watches a window) the step waits for the batch file.
     BatchFileWindows* batchFileWindows = nullptr;
+    // The lock this run holds on the working folder, which "hfm.bat" keeps
+    // while it runs; none before it is taken.
+    const WorkingFolderLock* folderLock = nullptr;
     // The developer step "test": a package and the offset of a scrambled entry in it.
     std::string packagePath;
     std::uint32_t entryOffset = 0;

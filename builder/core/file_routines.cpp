@@ -28,6 +28,10 @@ constexpr std::size_t kOutputBufferBytes = std::size_t{64} << 10;
 
 }  // namespace
 
+int CreateNewFile(const std::string& hostPath) {
+    return ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
 OutputFile::OutputFile(UserInterface& ui, std::string path, std::FILE* file)
     : ui_(&ui), path_(std::move(path)), buffer_(new char[kOutputBufferBytes]), file_(file) {
     std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kOutputBufferBytes);
@@ -188,13 +192,18 @@ std::string AllFilePath(std::string_view workDir, std::string_view name) {
 
 namespace {
 
-// The file as a stream and its size; nothing for a folder or a file that
-// cannot be opened or measured.
-std::optional<InputFile> OpenHostFile(UserInterface& ui, std::string_view path, const std::string& hostPath) {
-    int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+enum class Kinds { kAnyButFolders, kRegularOnly };
+
+// The file as a stream and its size; nothing for a folder, a file of a
+// kind not taken or a file that cannot be opened or measured. Regular files
+// only are opened without waiting: a FIFO would wait for a writer.
+std::optional<InputFile> OpenHostFile(UserInterface& ui, std::string_view path, const std::string& hostPath,
+                                      Kinds kinds) {
+    bool regularOnly = kinds == Kinds::kRegularOnly;
+    int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0));
     struct stat status {};
     if (descriptor < 0) return std::nullopt;
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode) || (regularOnly && !S_ISREG(status.st_mode))) {
         ::close(descriptor);
         return std::nullopt;
     }
@@ -214,13 +223,27 @@ std::optional<InputFile> OpenHostFile(UserInterface& ui, std::string_view path, 
     return InputFile(ui, std::string(path), file.release(), static_cast<std::uint64_t>(size));
 }
 
+std::optional<InputFile> OpenOfKinds(UserInterface& ui, std::string_view path, Kinds kinds) {
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    std::optional<InputFile> file = OpenHostFile(ui, path, HostPath(path), kinds);
+    if (!file) ui.ReportFileFailure("not open " + DisplayPath(path));
+    return file;
+}
+
+std::optional<FileBuffer> ReadOfKinds(UserInterface& ui, std::string_view path, Kinds kinds) {
+    std::optional<InputFile> file = OpenOfKinds(ui, path, kinds);
+    if (!file) return std::nullopt;
+    return ReadWhole(ui, *file, path);
+}
+
 }  // namespace
 
 std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path) {
-    if (RefuseLongPath(ui, path)) return std::nullopt;
-    std::optional<InputFile> file = OpenHostFile(ui, path, HostPath(path));
-    if (!file) ui.ReportFileFailure("not open " + DisplayPath(path));
-    return file;
+    return OpenOfKinds(ui, path, Kinds::kAnyButFolders);
+}
+
+std::optional<InputFile> OpenWorkingFile(UserInterface& ui, std::string_view path) {
+    return OpenOfKinds(ui, path, Kinds::kRegularOnly);
 }
 
 std::optional<FileBuffer> ReadWhole(UserInterface& ui, InputFile& file, std::string_view path) {
@@ -237,19 +260,27 @@ std::optional<FileBuffer> ReadWhole(UserInterface& ui, InputFile& file, std::str
 }
 
 std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path) {
-    std::optional<InputFile> file = OpenInputFile(ui, path);
-    if (!file) return std::nullopt;
-    return ReadWhole(ui, *file, path);
+    return ReadOfKinds(ui, path, Kinds::kAnyButFolders);
+}
+
+std::optional<FileBuffer> ReadWorkingFile(UserInterface& ui, std::string_view path) {
+    return ReadOfKinds(ui, path, Kinds::kRegularOnly);
 }
 
 std::optional<FileBuffer> ReadAllFile(UserInterface& ui, std::string_view workDir, std::string_view name) {
-    return ReadWholeFile(ui, AllFilePath(workDir, name));
+    return ReadWorkingFile(ui, AllFilePath(workDir, name));
 }
 
 std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path) {
     if (RefuseLongPath(ui, path)) return std::nullopt;
-    std::FILE* file = std::fopen(HostPath(path).c_str(), "wb");
+    std::string hostPath = HostPath(path);
+    // What stands at the name goes first: written through, a link would
+    // overwrite the file it points at and a FIFO would hold the run.
+    int descriptor = -1;
+    if (::unlink(hostPath.c_str()) == 0 || errno == ENOENT) descriptor = CreateNewFile(hostPath);
+    std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
     if (file == nullptr) {
+        if (descriptor >= 0) ::close(descriptor);
         ui.ReportFileFailure("not create " + DisplayPath(path));
         return std::nullopt;
     }

@@ -120,6 +120,11 @@ private:
 // be read whole; a failed write shows when `out` closes.
 [[nodiscard]] bool CopyRest(InputFile& file, OutputFile& out, CopyMethod method = CopyMethod::kKernelWhereItCan);
 
+// Opens a new file for writing, 0666 less the umask, and returns its
+// descriptor (close-on-exec), or -1 when something is there already, even
+// a dangling link.
+int CreateNewFile(const std::string& hostPath);
+
 // Removes the file if it is there; a folder of that name stays. False when
 // something of that name is still there.
 [[nodiscard]] bool RemoveFile(std::string_view path);
@@ -147,13 +152,22 @@ std::optional<FileBuffer> ReadWhole(UserInterface& ui, InputFile& file, std::str
 // Each shows "not open %s", " the file is too big! %s" or " the path is too
 // long! %s" on failure and returns nothing.
 std::optional<FileBuffer> ReadWholeFile(UserInterface& ui, std::string_view path);
+// A file of the working folder, as OpenWorkingFile takes it.
+std::optional<FileBuffer> ReadWorkingFile(UserInterface& ui, std::string_view path);
+// A file of "all", as OpenWorkingFile takes it.
 std::optional<FileBuffer> ReadAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
 
 // Opens a file for reading and measures it. Shows " the path is too long! %s"
 // or "not open %s" (a folder is not a file) and returns nothing on failure.
 std::optional<InputFile> OpenInputFile(UserInterface& ui, std::string_view path);
+// The same for a file that the builder and the editor keep in the working
+// folder or in "all": a regular file only, opened without waiting, so that
+// a FIFO or a device put there cannot hold the run.
+std::optional<InputFile> OpenWorkingFile(UserInterface& ui, std::string_view path);
 
-// Create or empty the file; "not create %s" on failure.
+// Creates the file afresh, in place of what stands at its name (a file, a
+// link, a FIFO: it is removed, never written through; a folder stays);
+// "not create %s" on failure.
 std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path);
 std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
 

@@ -4,7 +4,10 @@
 #include "host_path.h"
 #include "test_support.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace quendra {
@@ -64,6 +67,51 @@ TEST_F(FileRoutines, FolderIsNotReadAsAFile) {
     EXPECT_TRUE(ui.messages[0].starts_with("not open "));
 }
 
+// A file of the working folder or of "all" that is not a regular file is
+// not read: a FIFO would hold the run until something wrote to it.
+TEST_F(FileRoutines, WorkingFolderInputsAreRegularFilesOnly) {
+    ASSERT_EQ(mkfifo(temp.AllFile("Menu.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", temp.path() / "zero");
+    EXPECT_FALSE(ReadAllFile(ui, temp.CorePath(), "Menu.txt"));
+    EXPECT_FALSE(ReadWorkingFile(ui, temp.CorePath() + "\\zero"));
+    EXPECT_FALSE(OpenWorkingFile(ui, AllFilePath(temp.CorePath(), "Menu.txt")));
+    std::string display = DisplayPath(temp.CorePath());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"not open " + display + "/all/Menu.txt",
+                                                      "not open " + display + "/zero",
+                                                      "not open " + display + "/all/Menu.txt"}));
+}
+
+// Whatever stands at an output's name is replaced, never written through:
+// the file a link points at, or that shares the name's content, stays as
+// it was, and a FIFO does not hold the run.
+TEST_F(FileRoutines, AnOutputIsCreatedAfreshInPlaceOfWhatStandsAtItsName) {
+    const std::filesystem::path outside = temp.path() / "outside.txt";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> place;
+    };
+    const Case cases[] = {
+        {"a link to a file", [&](const auto& name) { std::filesystem::create_symlink(outside, name); }},
+        {"a link to nowhere", [&](const auto& name) { std::filesystem::create_symlink(temp.path() / "new", name); }},
+        {"a hard link", [&](const auto& name) { std::filesystem::create_hard_link(outside, name); }},
+        {"a FIFO", [&](const auto& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        WriteFile(outside, "the user's file");
+        c.place(temp.AllFile("Menu.txt"));
+        std::optional<OutputFile> file = CreateAllFile(ui, temp.CorePath(), "Menu.txt");
+        ASSERT_TRUE(file) << c.what;
+        file->Write("menu");
+        EXPECT_TRUE(file->Close()) << c.what;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(temp.AllFile("Menu.txt"))));
+        EXPECT_EQ(ReadFile(temp.AllFile("Menu.txt")), "menu") << c.what;
+        EXPECT_EQ(ReadFile(outside), "the user's file") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(temp.path() / "new")) << c.what;
+        std::filesystem::remove(temp.AllFile("Menu.txt"));
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(FileRoutines, CreateEmptiesAnExistingFileAndWrites) {
     WriteFile(temp.AllFile("Menu.txt"), "old content that is long");
     std::optional<OutputFile> file = CreateAllFile(ui, temp.CorePath(), "Menu.txt");
@@ -77,28 +125,32 @@ TEST_F(FileRoutines, CreateEmptiesAnExistingFileAndWrites) {
     EXPECT_EQ(ReadFile(temp.AllFile("Menu.txt")), "1Xab");
 }
 
-// /dev/full takes the open and refuses every write, as a full disk does.
+// A full disk takes the open and refuses the writes.
 TEST_F(FileRoutines, FailedWriteIsReportedOnceWhenTheFileCloses) {
-    std::optional<OutputFile> file = CreateFileAt(ui, "\\dev\\full");
+    std::optional<OutputFile> file = CreateAllFile(ui, temp.CorePath(), "Menu.txt");
     ASSERT_TRUE(file);
+    testing::FileSizeLimit fullDisk(1000);
     std::string block(1 << 16, 'x');
     file->Write(block);
     file->Write(block);
     EXPECT_EQ(file->Position(), 2u * block.size());
     EXPECT_FALSE(file->Close());
     EXPECT_FALSE(file->Close());
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"not write " + DisplayPath(AllFilePath(temp.CorePath(), "Menu.txt"))});
     EXPECT_EQ(ui.Failures(), 1);
 }
 
 TEST_F(FileRoutines, FileLeftOpenReportsItsFailedWriteWhenItGoesOutOfScope) {
     {
-        std::optional<OutputFile> file = CreateFileAt(ui, "\\dev\\full");
+        std::optional<OutputFile> file = CreateAllFile(ui, temp.CorePath(), "Menu.txt");
         ASSERT_TRUE(file);
+        testing::FileSizeLimit fullDisk(1000);
         std::optional<OutputFile> moved = std::move(file);
         moved->Write(std::string(1 << 16, 'x'));
     }
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"not write " + DisplayPath(AllFilePath(temp.CorePath(), "Menu.txt"))});
 }
 
 // What the builder writes must not stand for a later run's output: what
@@ -247,14 +299,15 @@ TEST_P(CopyRestTest, FileCutShortAfterOpeningIsReportedAndFilledWithNul) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"not open " + DisplayPath(AllFilePath(temp.CorePath(), "media"))});
 }
 
-// The kernel refuses a device; the writes that follow fail as on a full disk.
+// The kernel stops at a full disk; the writes that follow fail there too.
 TEST_P(CopyRestTest, FailedWriteIsReportedWhenTheOutputCloses) {
     std::optional<InputFile> file = OpenMedia(Media());
-    std::optional<OutputFile> out = CreateFileAt(ui, "\\dev\\full");
+    std::optional<OutputFile> out = CreateAllFile(ui, temp.CorePath(), "copy");
     ASSERT_TRUE(file && out);
+    testing::FileSizeLimit fullDisk(1000);
     EXPECT_TRUE(CopyRest(*file, *out, GetParam()));
     EXPECT_FALSE(out->Close());
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write /dev/full"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write " + DisplayPath(AllFilePath(temp.CorePath(), "copy"))});
     EXPECT_EQ(ui.Failures(), 1);
 }
 

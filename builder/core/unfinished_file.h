@@ -1,9 +1,11 @@
 // A file written beside its place under a fresh name of its own and given
 // its name only when whole, so that a full disk, a failure or a run ended
-// by SIGINT or SIGTERM leaves the file of that name as it was and nothing
-// beside it. The fresh name is short, so it fits wherever the file's own
-// name fits, and is created new: never through an entry that is already
-// there (a link put there cannot make the builder write elsewhere).
+// by a signal (signal_removal.h) leaves the file of that name as it was and
+// nothing beside it. The fresh name is short, so it fits wherever the
+// file's own name fits, and is created new: never through an entry that is
+// already there (a link put there cannot make the builder write elsewhere).
+// Its writer holds it locked, so that what a run killed outright left can
+// be told from a file still being written, and removed.
 #pragma once
 
 #include "file_routines.h"
@@ -16,9 +18,14 @@
 
 namespace quendra {
 
+// Removes from the folder (core path) the unfinished files that no living
+// writer holds; a run killed outright (kill -9, power loss) leaves them.
+void RemoveAbandonedFiles(std::string_view folder);
+
 class UnfinishedFile {
 public:
     // "not create %s" with `path` when no fresh file can be made beside it.
+    // The abandoned files beside it go first.
     UnfinishedFile(UserInterface& ui, std::string_view path);
     // Removes the file unless it took its name.
     ~UnfinishedFile();

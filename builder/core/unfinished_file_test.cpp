@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -83,6 +87,58 @@ TEST_F(UnfinishedFileTest, AFolderThatCannotHoldItIsReported) {
     EXPECT_EQ(ui_.Failures(), 1);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_TRUE(ui_.messages[0].starts_with("not create ")) << ui_.messages[0];
+}
+
+// Starts a run that is in the middle of writing the file at `place` and
+// stays there; returns its process once the unfinished file is there.
+pid_t StartWriting(const std::string& place) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        RecordingUserInterface ui;
+        UnfinishedFile file(ui, place);
+        file.Output().Write("half a package");
+        char byte = 1;
+        if (write(ready[1], &byte, 1) == 1) pause();
+        _exit(1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) != 1) pid = -1;
+    close(ready[0]);
+    return pid;
+}
+
+void End(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// A run killed outright removes nothing: the next writer in the folder does,
+// before it writes, but leaves the file that a living run is writing.
+TEST_F(UnfinishedFileTest, WhatARunKilledOutrightLeftGoesAndAFileBeingWrittenStays) {
+    pid_t killed = StartWriting(Place("book.qvsx"));
+    ASSERT_GT(killed, 0);
+    End(killed);
+    std::vector<std::string> left = Names(Book());
+    ASSERT_EQ(left.size(), 1u);
+    pid_t writing = StartWriting(Place("book.qvsx"));
+    ASSERT_GT(writing, 0);
+    std::vector<std::string> beingWritten = Names(Book());
+    ASSERT_EQ(beingWritten.size(), 1u);
+    EXPECT_NE(beingWritten, left);
+    {
+        UnfinishedFile file(ui_, Place("other.qvsx"));
+        ASSERT_TRUE(file.Created());
+        file.Output().Write("another book");
+        EXPECT_TRUE(file.Complete());
+    }
+    EXPECT_EQ(Names(Book()), (std::vector<std::string>{"other.qvsx", beingWritten[0]}));
+    End(writing);
+    RemoveAbandonedFiles(temp_.CorePath() + "\\book");
+    EXPECT_EQ(Names(Book()), std::vector<std::string>{"other.qvsx"});
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 }  // namespace

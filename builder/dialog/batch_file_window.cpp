@@ -68,13 +68,28 @@ bool BatchFileWindow::Start(const ChildCommand& command) {
     show();
     process_.setWorkingDirectory(QString::fromStdString(command.workingFolder));
     process_.setProcessEnvironment(EnvironmentFor(command));
+    process_.setChildProcessModifier([command] { SetUpForkedChild(command); });
     QStringList args;
     for (const std::string& arg : command.args) args << QString::fromStdString(arg);
     process_.start(QString::fromStdString(command.program), args);
-    if (process_.waitForStarted()) return true;
+    if (process_.waitForStarted()) {
+        if (command.endsWithItsGroup) {
+            group_ = static_cast<pid_t>(process_.processId());
+            groupEnded_.emplace(group_);
+        }
+        return true;
+    }
     outcome_->setText(batchFile + " could not be run: " + process_.errorString());
     closeButton_->setEnabled(true);
     return false;
+}
+
+BatchFileWindow::~BatchFileWindow() { EndGroup(); }
+
+void BatchFileWindow::EndGroup() {
+    if (group_ > 0) quendra::EndGroup(group_);
+    group_ = 0;
+    groupEnded_.reset();
 }
 
 void BatchFileWindow::WaitForEnd() {
@@ -112,6 +127,8 @@ void BatchFileWindow::ShowLine(const QByteArray& line) {
 }
 
 void BatchFileWindow::ShowEnd(int exitCode, QProcess::ExitStatus status) {
+    // Before the outcome is shown: nothing of the batch file writes after it.
+    EndGroup();
     ShowOutput();
     if (!unfinishedLine_.isEmpty()) ShowLine(unfinishedLine_);
     unfinishedLine_.clear();

@@ -13,6 +13,7 @@
 #include "step_names.h"
 #include "symbol_streams.h"
 #include "test_support.h"
+#include "working_folder_lock.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,8 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace quendra {
 namespace {
@@ -132,6 +137,52 @@ TEST_F(BatchFileInTheDialog, ItsWindowShowsTheOutputAsItComesAndHowItEnded) {
         CloseButton(window).click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Windows().empty(); }, kPatienceMs)) << "the editor closed it";
     }
+}
+
+// What the batch file started (the table tool) ends with it, also when its
+// shell is killed: nothing writes the tables after the window said "failed".
+// Meanwhile it holds the dialog's lock on the working folder.
+TEST_F(BatchFileInTheDialog, WhatItStartedEndsWithIt) {
+    WriteFile(folder.path() / "hfm.bat",
+              "for open in /proc/$$/fd/*; do readlink $open; done > open.txt\n"
+              "echo $$ > group.tmp && mv group.tmp group.txt\n"
+              "(i=0; while [ ! -e go ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done) &\n"
+              "echo making the tables\nwait\n");
+    Click("分解单双字节");
+    ASSERT_EQ(Windows().size(), 1);
+    BatchFileWindow& window = *Windows()[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Output(window) == "making the tables"; }, kPatienceMs));
+    pid_t group = 0;
+    std::ifstream(folder.path() / "group.txt") >> group;
+    ASSERT_GT(group, 0);
+    std::string open = testing::ReadFile(folder.path() / "open.txt");
+    EXPECT_NE(open.find(folder.path().string() + "\n"), std::string::npos) << open;
+    ASSERT_EQ(kill(group, SIGKILL), 0);
+    window.WaitForEnd();
+    EXPECT_EQ(Outcome(window), BatchFilePath() + " failed: it was ended by signal 9");
+    EXPECT_TRUE(testing::Eventually([&] { return !testing::ProcessGroupLives(group); }));
+    kill(-group, SIGKILL);  // should the test fail, nothing of it stays
+}
+
+// The batch file keeps the working folder's lock until it and what it
+// started have ended, so that a dialog killed outright (its descriptor
+// closed) lets no other run into the folder meanwhile.
+TEST_F(BatchFileInTheDialog, ItKeepsTheLockOfADialogThatIsGone) {
+    WorkingFolder other;
+    WriteFile(other.path() / "hfm.bat", "while [ ! -e go ]; do sleep 0.01; done\n");
+    auto lock = std::make_unique<WorkingFolderLock>(other.CorePath());
+    ASSERT_EQ(lock->Take(), FileLock::Outcome::kTaken);
+    ChildCommand command{"/bin/sh", {"hfm.bat"}, other.path().string()};
+    command.endsWithItsGroup = true;
+    command.keptDescriptor = lock->Descriptor();
+    auto* window = new BatchFileWindow(&dialog);
+    ASSERT_TRUE(window->Start(command));
+    lock.reset();
+    WorkingFolderLock next(other.CorePath());
+    EXPECT_EQ(next.Take(), FileLock::Outcome::kHeldElsewhere);
+    WriteFile(other.path() / "go", "");
+    window->WaitForEnd();
+    EXPECT_TRUE(testing::Eventually([&] { return next.Take() == FileLock::Outcome::kTaken; }));
 }
 
 // A step pressed meanwhile would take the earlier build's tables, or what

@@ -120,6 +120,7 @@ MainDialog::MainDialog(std::span<const StepInfo> steps, AppState& app, FileChoos
     : QDialog(parent), steps_(steps), app_(app), chooser_(chooser), folderLock_(app.workDir) {
     // While another run holds it, the first step takes it.
     folderLock_.Take();
+    app_.folderLock = &folderLock_;
     app_.batchFileWindows = &batchFiles_;
     setWindowTitle("Lanmere");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -145,6 +146,7 @@ MainDialog::~MainDialog() {
     // The lock goes with the dialog, never before the batch file's end.
     batchFiles_.WaitForEnd();
     app_.batchFileWindows = nullptr;
+    app_.folderLock = nullptr;
 }
 
 void MainDialog::done(int result) {

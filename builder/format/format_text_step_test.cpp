@@ -961,11 +961,18 @@ TEST(FormatText, NamesThatLeaveTheBookAreRefused) {
 TEST(FormatText, FailedWriteIsReportedAndTheStepEndsWithoutOK) {
     Book book;
     book.Catalogue({Row({{kE, "第一章"}, {kG, "V"}})});
-    std::filesystem::create_symlink("/dev/full", book.folder.AllFile("ZhuKu.txt"));
-    EXPECT_EQ(book.Run(), StepOutcome::kEndedEarly);
-    EXPECT_EQ(book.Shown(), Messages{"not write <wd>/all/ZhuKu.txt"});
+    ASSERT_EQ(book.Run(), StepOutcome::kCompleted);
+    std::string library = book.All("ZhuKu.txt");
+    ASSERT_LT(library.size(), 10u);
+    book.ui.messages.clear();
+    {
+        // Of the texts only "Menu.txt" is longer.
+        testing::FileSizeLimit fullDisk(10);
+        EXPECT_EQ(book.Run(), StepOutcome::kEndedEarly);
+    }
+    EXPECT_EQ(book.Shown(), Messages{"not write <wd>/all/Menu.txt"});
     EXPECT_EQ(book.ui.Failures(), 1);
-    EXPECT_EQ(book.All("Menu.txt"), "1\t第一章\t0\t\r\n2\t名师点拨\tP\t\r\n3\t" + std::string(kVideo) + "0\r\n");
+    EXPECT_EQ(book.All("ZhuKu.txt"), library);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool PutField(AppState& app, LibraryDirectory& directory, std::string_view what,
 
 bool MergePart(AppState& app, const MergedFile& file, OutputFile& library, LibraryDirectory& directory) {
     std::uint64_t offset = library.Position();
-    std::optional<InputFile> part = OpenInputFile(app.ui, AllFilePath(app.workDir, file.name));
+    std::optional<InputFile> part = OpenWorkingFile(app.ui, AllFilePath(app.workDir, file.name));
     if (!part || !CopyRest(*part, library)) return false;
     std::uint64_t size = part->Size();
     if (size == 0 && !file.always) return true;
@@ -129,7 +129,7 @@ private:
 std::optional<std::uint64_t> MaxUnpackedLineLength(AppState& app) {
     std::uint64_t longest = 0;
     for (std::string_view name : {"ZhuKu1_unzip.txt", "Ti1_unzip.txt"}) {
-        std::optional<InputFile> text = OpenInputFile(app.ui, AllFilePath(app.workDir, name));
+        std::optional<InputFile> text = OpenWorkingFile(app.ui, AllFilePath(app.workDir, name));
         if (!text) return std::nullopt;
         LongestLine lines;
         BlockSource source(*text);

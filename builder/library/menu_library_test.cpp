@@ -166,8 +166,11 @@ TEST_F(MenuLibraryTest, FilesThatCannotBeReadOrCreatedEndTheStepAfterTheirMessag
 
 TEST_F(MenuLibraryTest, TablesThatCannotBeWrittenLeaveNoMenuLibrary) {
     WriteFile(folder.AllFile("menu.bin"), "an earlier book's menu");
-    std::filesystem::create_symlink("/dev/full", folder.AllFile("Menu.dat"));
-    EXPECT_EQ(Run("1\ta\t@\t0\r\n"), StepOutcome::kEndedEarly);
+    WriteFile(folder.AllFile("Menu.txt"), "1\t" + std::string(200, 'a') + "\t@\t0\r\n");
+    {
+        testing::FileSizeLimit fullDisk(100);
+        EXPECT_EQ(OnBuildMenuLibrary(app), StepOutcome::kEndedEarly);
+    }
     EXPECT_EQ(ui.messages,
               (std::vector<std::string>{"not write " + DisplayPath(AllFilePath(app.workDir, "Menu.dat")), "OK!"}));
     EXPECT_FALSE(std::filesystem::exists(folder.AllFile("menu.bin")));

@@ -61,7 +61,7 @@ struct LibraryToPack {
 // the head's size field.
 std::optional<LibraryToPack> OpenLibrary(AppState& app) {
     std::string path = AllFilePath(app.workDir, "lib.bin");
-    std::optional<InputFile> file = OpenInputFile(app.ui, path);
+    std::optional<InputFile> file = OpenWorkingFile(app.ui, path);
     if (!file) return std::nullopt;
     std::string head(kLibraryHeadBytes, '\0');
     head.resize(file->Read(head));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,8 +17,25 @@ FileLock::~FileLock() {
 FileLock::Outcome FileLock::Take(const std::string& hostPath) {
     if (Held()) return Outcome::kTaken;
     // Read only, so that a folder can be locked too. Close-on-exec: a child
-    // still running (the batch file of a killed run) must not keep it locked.
-    int descriptor = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // keeps it only where it is meant to.
+    return Lock(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+FileLock::Outcome FileLock::TakeFile(const std::string& hostPath) {
+    if (Held()) return Outcome::kTaken;
+    // Neither through a link nor waiting at a FIFO; the file's content is
+    // never touched.
+    int descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat status {};
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(descriptor);
+        failure_ = "not a regular file";
+        return Outcome::kFailed;
+    }
+    return Lock(descriptor);
+}
+
+FileLock::Outcome FileLock::Lock(int descriptor) {
     if (descriptor < 0) {
         failure_ = std::strerror(errno);
         return Outcome::kFailed;

@@ -4,7 +4,12 @@
 
 #include "user_interface.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +64,28 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// A full disk, for this process while it lives: writes past `bytes` in any
+// file fail with EFBIG, as under a file-size limit with SIGXFSZ ignored,
+// which is how the builder meets one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previousLimit_{};
+    struct sigaction previousAction_ {};
+};
+
+// Whether a process of the group still lives; a zombie does not, as it
+// writes nothing more.
+bool ProcessGroupLives(pid_t group);
+
+// Asks `condition` every 10 ms, for 10 seconds at most; whether it came true.
+bool Eventually(const std::function<bool()>& condition);
 
 // GBK literals of the core become host (UTF-8) names for the file system.
 std::filesystem::path HostName(std::string_view gbk);
