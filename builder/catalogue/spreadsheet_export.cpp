@@ -33,7 +33,7 @@ struct SheetInExport {
     std::string_view workbookPath;
     int position;
     const Worksheet& sheet;
-    std::optional<std::size_t> maxFieldBytes;  // where the text's readers limit a field
+    std::optional<std::size_t> maxFieldBytes;  // the longest field the text may hold, if any
     int emptyAsZeroColumn = 0;                 // the column whose empty cells give "0", if any
 
     bool IsEmpty(int row, int column) const { return sheet.Cell(row, column).kind == CellValue::Kind::kEmpty; }
