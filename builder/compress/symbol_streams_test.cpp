@@ -57,14 +57,16 @@ TEST(SymbolStreams, SplitsLinesByTheCharacterRule) {
     }
 }
 
+// A batch file that notes its folder, QUENDRA_PEMBRA and the streams it found.
+void WriteBatchFile(const WorkingFolder& folder, std::string_view tail = "") {
+    WriteFile(folder.path() / "hfm.bat",
+              "pwd > ran.txt\nprintf '%s\\n' \"$QUENDRA_PEMBRA\" >> ran.txt\n"
+              "cat all/Byte.txt all/Word.txt > streams.txt\n" + std::string(tail));
+}
+
 class SplitStep : public testing::StepTest {
 protected:
-    // A batch file that notes its folder, QUENDRA_PEMBRA and the streams it found.
-    void WriteBatchFile(std::string_view tail = "") {
-        WriteFile(folder.path() / "hfm.bat",
-                  "pwd > ran.txt\nprintf '%s\\n' \"$QUENDRA_PEMBRA\" >> ran.txt\n"
-                  "cat all/Byte.txt all/Word.txt > streams.txt\n" + std::string(tail));
-    }
+    void WriteBatchFile(std::string_view tail = "") { quendra::WriteBatchFile(folder, tail); }
 };
 
 TEST_F(SplitStep, WritesTheLibraryThenTheQuestionsAndRunsTheBatchFileOnThem) {
@@ -116,17 +118,44 @@ TEST_F(SplitStep, TheBatchFileFindsNoEarlierTablesAndEmptyOnesForAnEmptyStream) 
     }
 }
 
-TEST_F(SplitStep, TableThatCannotBeRemovedEndsTheStepBeforeTheBatchFile) {
-    fs::create_directories(folder.AllFile("word.cod") / "inside");
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
-    WriteBatchFile();
+// A file of the step that cannot be removed, created or written ends it
+// before the batch file runs, with the file routine's one message.
+TEST(SplitStepFile, ThatFailsEndsTheStepBeforeTheBatchFile) {
+    const struct {
+        const char* what;
+        void (*spoil)(const WorkingFolder& folder);
+        const char* file;
+        const char* message;
+        bool sourcesSplit;
+    } cases[] = {
+        {"a table that cannot be removed",
+         [](const WorkingFolder& folder) { fs::create_directories(folder.AllFile("word.cod") / "inside"); },
+         "word.cod", "not remove ", false},
+        {"a stream that cannot be created",
+         [](const WorkingFolder& folder) { fs::create_directory(folder.AllFile("Word.txt")); }, "Word.txt",
+         "not create ", false},
+        {"a stream that cannot be written",
+         [](const WorkingFolder& folder) { fs::create_symlink("/dev/full", folder.AllFile("Byte.txt")); },
+         "Byte.txt", "not write ", true},
+    };
+    for (const auto& c : cases) {
+        WorkingFolder folder;
+        RecordingUserInterface ui;
+        AppState app{ui, folder.CorePath()};
+        c.spoil(folder);
+        WriteFile(folder.AllFile("ZhuKu1.txt"), "ab" NI "c\n\r\n");
+        WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
+        WriteBatchFile(folder);
 
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+        EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly) << c.what;
 
-    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not remove " + folder.path().string() + "/all/word.cod"});
-    EXPECT_EQ(ui.Failures(), 1);
-    EXPECT_EQ(ui.waitDepth, 0);
+        EXPECT_FALSE(fs::exists(folder.path() / "ran.txt")) << c.what;
+        EXPECT_EQ(fs::exists(folder.AllFile("Ti1_unzip.txt")), c.sourcesSplit) << c.what;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message + folder.path().string() + "/all/" + c.file})
+            << c.what;
+        EXPECT_EQ(ui.Failures(), 1) << c.what;
+        EXPECT_EQ(ui.waitDepth, 0) << c.what;
+    }
 }
 
 TEST_F(SplitStep, AMissingSourceLeavesItsPartOut) {
@@ -140,33 +169,6 @@ TEST_F(SplitStep, AMissingSourceLeavesItsPartOut) {
     EXPECT_TRUE(fs::exists(folder.path() / "ran.txt"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].starts_with("not open ") && ui.messages[0].ends_with("/all/ZhuKu1.txt"));
-}
-
-TEST_F(SplitStep, StreamThatCannotBeCreatedEndsTheStepBeforeTheBatchFile) {
-    fs::create_directory(folder.AllFile("Word.txt"));
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
-    WriteBatchFile();
-
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
-
-    EXPECT_FALSE(fs::exists(folder.AllFile("Ti1_unzip.txt")));
-    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].starts_with("not create "));
-    EXPECT_EQ(ui.waitDepth, 0);
-}
-
-TEST_F(SplitStep, StreamThatCannotBeWrittenEndsTheStepBeforeTheBatchFile) {
-    fs::create_symlink("/dev/full", folder.AllFile("Byte.txt"));
-    WriteFile(folder.AllFile("ZhuKu1.txt"), "ab" NI "c\n\r\n");
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
-    WriteBatchFile();
-
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
-
-    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write " + folder.path().string() + "/all/Byte.txt"});
-    EXPECT_EQ(ui.waitDepth, 0);
 }
 
 TEST_F(SplitStep, BatchFileThatFailsEndsTheStepOnTheCommandLine) {
