@@ -3,6 +3,7 @@
 #include "cell_rendering.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "text_encoding.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ ExportOutcome ExportCatalogueWorkbook(AppState& app, std::string_view workbookPa
     std::unique_ptr<Workbook> workbook = OpenForExport(app.ui, open, workbookPath);
     if (!workbook) return ExportOutcome::kStepEnded;
     const CatalogueSheet sheets[] = {{textName, kCatalogueEndColumn, columnCount, kMaxCatalogueFieldBytes},
-                                     {"目录内容.txt", kContentEndColumn, kContentColumnCount, std::nullopt}};
+                                     {kDescriptionsTextFile, kContentEndColumn, kContentColumnCount, std::nullopt}};
     std::optional<std::vector<CatalogueText>> texts = RenderCatalogueTexts(app.ui, *workbook, workbookPath, sheets);
     if (!texts) return ExportOutcome::kStepEnded;
     return WriteCatalogueTexts(app, *texts);
@@ -251,7 +252,7 @@ ExportOutcome ExportVocabularyWorkbook(AppState& app, std::string_view workbookP
     }
     std::optional<OutputFile> words = CreateAllFile(app.ui, app.workDir, textName);
     if (!words) return ExportOutcome::kReturned;
-    std::optional<OutputFile> units = CreateAllFile(app.ui, app.workDir, "A.txt");
+    std::optional<OutputFile> units = CreateAllFile(app.ui, app.workDir, kVocabularyUnitsFile);
     if (!units) return ExportOutcome::kReturned;
     if (!texts) {
         app.ui.ShowMessage(sheetError);

@@ -4,6 +4,7 @@
 #include "encoder_table.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "little_endian.h"
 #include "text_places.h"
 #include "text_fields.h"
@@ -102,7 +103,7 @@ private:
     // that the editor of a text too long knows what to split; none without it.
     std::optional<std::string_view> PlaceInBook(std::size_t lineIndex) {
         if (!places_) places_ = ReadTextPlaces(app_);
-        std::string_view textFile = type_ == LibraryType::kMainLibrary ? "ZhuKu.txt" : "Ti.txt";
+        std::string_view textFile = type_ == LibraryType::kMainLibrary ? kLibraryTextFile : kQuestionTextFile;
         return FindTextPlace(*places_, textFile, lineIndex);
     }
 
@@ -194,11 +195,11 @@ StepOutcome RunCompressStep(AppState& app, const LibraryFiles& files, LibraryTyp
 }  // namespace
 
 StepOutcome OnCompressQuestions(AppState& app) {
-    return RunCompressStep(app, {"Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
+    return RunCompressStep(app, {kQuestionMarkedFile, kQuestionCodeFile, "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
 }
 
 StepOutcome OnCompressMain(AppState& app) {
-    return RunCompressStep(app, {"main.txt", "main.zip", "main.ind", "main.addr"}, LibraryType::kMainLibrary);
+    return RunCompressStep(app, {kMainTextFile, kMainCodeFile, kMainIndexFile, "main.addr"}, LibraryType::kMainLibrary);
 }
 
 }  // namespace quendra

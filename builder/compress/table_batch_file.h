@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "intermediate_files.h"
 
 #include <array>
 #include <string>
@@ -18,8 +19,8 @@ struct StreamTables {
     std::string_view textTable;
     std::string_view binTable;
 };
-inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", "hfmbyte.bin"};
-inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", "hfmword.bin"};
+inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", kSingleByteCodeTableFile};
+inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", kDoubleByteCodeTableFile};
 
 // Removes the code tables of an earlier run, so that a table that this
 // run does not write is missing rather than another book's. False, after

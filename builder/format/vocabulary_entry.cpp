@@ -1,6 +1,7 @@
 #include "vocabulary_entry.h"
 
 #include "file_routines.h"
+#include "intermediate_files.h"
 #include "menu_lines.h"
 #include "text_fields.h"
 
@@ -9,7 +10,7 @@
 namespace quendra {
 
 void WriteVocabularyEntry(StepState& step, std::string_view heading) {
-    std::optional<FileBuffer> units = ReadAllFile(step.ui, step.workDir, "A.txt");
+    std::optional<FileBuffer> units = ReadAllFile(step.ui, step.workDir, kVocabularyUnitsFile);
     if (!units) return;
     for (std::string_view line : CompleteLines(units->view())) {
         std::size_t tab = line.find('\t');

@@ -3,6 +3,7 @@
 #include "book_files.h"
 #include "gbk_path.h"
 #include "guess_list.h"
+#include "intermediate_files.h"
 #include "text_fields.h"
 
 #include <array>
@@ -22,8 +23,8 @@ struct VocabularyParts {
 };
 
 std::optional<VocabularyParts> CreateParts(AppState& app) {
-    constexpr std::array kNames{"mp3.dat",     "mp3.txt",     "gif.dat",   "gif.txt",
-                                "EngWord.bin", "EngWord.ind", "Guess.bin", "Guess.ind"};
+    constexpr std::array kNames{kSoundStoreFile, kSoundListFile,     kPictureStoreFile, kPictureListFile,
+                                kWordBankFile,   kWordBankIndexFile, kGuessListFile,    kGuessIndexFile};
     constexpr std::size_t kMediaFileCount = 4;  // a failure among these adds "新建文件失败!"
     std::vector<OutputFile> files;
     files.reserve(kNames.size());
@@ -62,7 +63,7 @@ std::string CompleteWorkbookName(std::string_view name) {
 // "A.txt". Every one is tried; false when one stays.
 bool RemoveEarlierTexts(AppState& app) {
     bool removed = true;
-    for (std::string_view name : {"词汇.txt", "A.txt", "File.err", "Guess.txt"}) {
+    for (std::string_view name : {kVocabularyTextFile, kVocabularyUnitsFile, kMissingMediaFile, kGuessWordsFile}) {
         removed = RemoveOutputFile(app.ui, AllFilePath(app.workDir, name)) && removed;
     }
     return removed;
@@ -82,7 +83,7 @@ bool PackVocabulary(AppState& app, std::string_view vocabularyFolder, Vocabulary
 StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     std::optional<VocabularyParts> parts = CreateParts(app);
     if (!parts) return StepOutcome::kEndedEarly;
-    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, "Tovin目录.txt");
+    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, kCatalogueTextFile);
     if (!catalogue) {
         app.ui.ShowMessage("打开文件失败!");
         return StepOutcome::kEndedEarly;
@@ -99,7 +100,7 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     if (RefuseLongPath(app.ui, workbookPath) || !RemoveEarlierTexts(app)) return StepOutcome::kEndedEarly;
     if (!AcceptBookFile(app.ui, {bookFolder, workbookPath, "目录J列: "})) return StepOutcome::kEndedEarly;
     WaitCursor waitCursor(app.ui);
-    if (ExportVocabularyWorkbook(app, workbookPath, "词汇.txt", open) == ExportOutcome::kStepEnded) {
+    if (ExportVocabularyWorkbook(app, workbookPath, kVocabularyTextFile, open) == ExportOutcome::kStepEnded) {
         return StepOutcome::kEndedEarly;
     }
     bool guessWordsWritten = PackVocabulary(app, vocabularyFolder, std::move(parts->sounds),
