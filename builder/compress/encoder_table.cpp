@@ -132,8 +132,8 @@ std::vector<EncoderEntry> LoadEncoderTable(AppState& app, std::string_view name)
 
 StepOutcome OnBuildEncoderTables(AppState& app) {
     if (TablesStillBeingMade(app)) return StepOutcome::kEndedEarly;
-    BuildEncoderTable(app, "byte.cod");
-    BuildEncoderTable(app, "word.cod");
+    BuildEncoderTable(app, kSingleByteTables.textTable);
+    BuildEncoderTable(app, kDoubleByteTables.textTable);
     app.ui.ShowMessage("Get Hfm Code Tab OK");
     return StepOutcome::kCompleted;
 }
