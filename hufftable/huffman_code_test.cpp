@@ -1,7 +1,7 @@
 #include "huffman_code.h"
 
 #include "huffman_test_support.h"
-#include "test_support.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(CanonicalCode, LengthOverThirtyTwoLeavesTheStatsUntouched) {
 // --- CountByteFrequencies ---
 
 TEST(CountByteFrequencies, CountsEveryByteAcrossReadBlocks) {
-    quendra::testing::TempFolder folder;
+    quendra::testing::ScratchFolder folder;
     std::string bytes;
     for (int i = 0; i < 200'000; ++i) bytes += static_cast<char>(i % 7 == 0 ? 'x' : 'y');
     bytes += '\xFF';
@@ -163,7 +163,7 @@ TEST(CountByteFrequencies, CountsEveryByteAcrossReadBlocks) {
 }
 
 TEST(CountByteFrequencies, EmptyInputHasNoValues) {
-    quendra::testing::TempFolder folder;
+    quendra::testing::ScratchFolder folder;
     const auto path = folder.path() / "empty";
     quendra::testing::WriteFile(path, "");
     SymbolTable entries{};
@@ -173,7 +173,7 @@ TEST(CountByteFrequencies, EmptyInputHasNoValues) {
 }
 
 TEST(CountByteFrequencies, MissingInputIsReported) {
-    quendra::testing::TempFolder folder;
+    quendra::testing::ScratchFolder folder;
     const std::string path = (folder.path() / "missing").string();
     SymbolTable entries{};
     std::ostringstream out;

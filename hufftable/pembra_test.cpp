@@ -1,7 +1,7 @@
 // Runs the built pembra (and the shipped hfm.bat) as processes and checks
 // standard output, exit status and the table files byte for byte.
 #include "huffman_test_support.h"
-#include "test_support.h"
+#include "scratch_files.h"
 #include "unprivileged_run.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using quendra::testing::HandToUnprivilegedUser;
 using quendra::testing::ReadFile;
 using quendra::testing::RunUnprivileged;
-using quendra::testing::TempFolder;
+using quendra::testing::ScratchFolder;
 using quendra::testing::WriteFile;
 
 constexpr const char* kUsage = "working...\nparamer error !!\nUSAGE inputfile hfmtextfile hfmbinfile\n";
@@ -59,7 +59,7 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
 // Runs argv[0] in `folder` with its standard output caught in a file.
 RunResult RunProgram(std::vector<std::string> argv, const fs::path& folder,
                      const EnvironmentChanges& changes = {}) {
-    TempFolder capture;
+    ScratchFolder capture;
     const std::string outputPath = (capture.path() / "stdout").string();
     std::vector<std::string> environment = ChildEnvironment(changes);
     std::vector<char*> args = PointersTo(argv);
@@ -100,7 +100,7 @@ protected:
         return Run({At("input.bin"), At("text.cod"), At("table.bin")});
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 // --- Complete runs: whole files byte for byte ---
@@ -379,7 +379,7 @@ protected:
         EXPECT_TRUE(fs::exists(All() / "hfmword.bin"));
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(HfmBatch, RunsTheToolNamedByQuendraPembra) {

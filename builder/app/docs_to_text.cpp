@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "program_end.h"
 #include "text_fields.h"
 
@@ -28,7 +29,7 @@ bool RunConverter(AppState& app, const std::string& folder) {
 
 StepOutcome OnDocsToText(AppState& app) {
     std::string sheetFolder = SpreadsheetFolder(app.sheetPath);
-    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, "Tovin目录.txt");
+    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, kCatalogueTextFile);
     if (!catalogue) {
         app.ui.ShowMessage("打开文件失败!");
         return StepOutcome::kEndedEarly;

@@ -16,9 +16,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -226,6 +228,9 @@ struct Row {
     std::string says;
     std::function<void(Scene&)> after;
 };
+
+// A row shows in the test's name and output by its name.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // A compound file header with 512-byte (version 3) or 4096-byte (version
 // 4) sectors, the file made `size` bytes long without writing them.
@@ -588,11 +593,11 @@ const Row kRows[] = {
 void EndWhileWriting(Scene& scene, const std::string& step, const fs::path& folder, int signal) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
-    fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+    ASSERT_EQ(fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK), 0);
     const std::string fill(4096, 'x');
     while (write(pipeEnds[1], fill.data(), fill.size()) > 0) {
     }
-    fcntl(pipeEnds[1], F_SETFL, 0);
+    ASSERT_EQ(fcntl(pipeEnds[1], F_SETFL, 0), 0);
     pid_t pid = Start(scene.Work(), {"--sheet", kSheet, step}, {}, {.fileSize = 4096},
                       "/proc/self/fd/" + std::to_string(pipeEnds[1]));
     close(pipeEnds[1]);
@@ -602,7 +607,7 @@ void EndWhileWriting(Scene& scene, const std::string& step, const fs::path& fold
         if (!seen) usleep(10000);
     }
     EXPECT_TRUE(seen);
-    kill(pid, signal);
+    EXPECT_EQ(kill(pid, signal), 0);
     EXPECT_EQ(Wait(pid), EndedBySignal(signal));
     close(pipeEnds[0]);
 }
@@ -674,18 +679,32 @@ TEST(ExitStatus, ARunThatStopsEndsWithALineNamingTheStep) {
     }
 }
 
-TEST(ExitStatus, TellsWhetherThePackageHoldsTheWholeBook) {
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.name);
-        if (row.limits.memory != RLIM_INFINITY && !kCanLimitMemory) continue;
-        Scene scene;
-        row.prepare(scene);
-        if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(scene.Run(row.args, row.environment, row.limits), row.status) << scene.output;
-        EXPECT_NE(scene.output.find(Filled(row.says, scene)), std::string::npos) << scene.output;
-        row.after(scene);
+// One test per row, so that a row that cannot run here says so as skipped.
+class ExitStatusRow : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ExitStatusRow, TellsWhetherThePackageHoldsTheWholeBook) {
+    const Row& row = GetParam();
+    if (row.limits.memory != RLIM_INFINITY && !kCanLimitMemory) {
+        GTEST_SKIP() << "the address sanitizer reserves more address space than the memory limit leaves";
     }
+    Scene scene;
+    row.prepare(scene);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(scene.Run(row.args, row.environment, row.limits), row.status) << scene.output;
+    EXPECT_NE(scene.output.find(Filled(row.says, scene)), std::string::npos) << scene.output;
+    row.after(scene);
 }
+
+// The row's name with each character that a test name cannot hold as '_'.
+std::string RowTestName(const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitStatus, ExitStatusRow, ::testing::ValuesIn(kRows), RowTestName);
 
 }  // namespace
 }  // namespace quendra

@@ -10,8 +10,10 @@
 
 namespace quendra {
 
-// The readers of the catalogue text split its fields into buffers of this
-// size, NUL included.
+// Longest field of the catalogue text. The steps here read a field of any
+// length; the limit is that of the builder on the system books are prepared
+// on, which reads each field into 4096 bytes, NUL included, so that a
+// catalogue exported here can be built there as well.
 inline constexpr std::size_t kMaxCatalogueFieldBytes = 4095;
 
 // Text as stored; a number as its decimal truncated toward zero; anything

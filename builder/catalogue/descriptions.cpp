@@ -1,6 +1,7 @@
 #include "descriptions.h"
 
 #include "file_routines.h"
+#include "intermediate_files.h"
 #include "marker_search.h"
 #include "text_fields.h"
 
@@ -9,7 +10,7 @@
 namespace quendra {
 
 std::string LookupDescription(UserInterface& ui, std::string_view workDir, std::string_view key) {
-    std::optional<FileBuffer> contents = ReadAllFile(ui, workDir, "目录内容.txt");
+    std::optional<FileBuffer> contents = ReadAllFile(ui, workDir, kDescriptionsTextFile);
     if (!contents) {
         ui.ShowMessage("打开文件失败!");
         return {};

@@ -4,7 +4,7 @@
 
 namespace quendra {
 
-bool LoadDisplayNameConfig(StepState& state) {
+bool LoadDisplayNameConfig(LineState& state) {
     std::string path = state.workDir + "\\" + std::string(kDisplayNameConfigName);
     std::optional<FileBuffer> config = ReadWorkingFile(state.ui, path);
     if (!config) return false;

@@ -6,7 +6,7 @@
 // last line without CR LF is read too; a line may end in a line feed alone.
 #pragma once
 
-#include "step_state.h"
+#include "line_state.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ inline constexpr std::string_view kDisplayNameConfigName = "配置.txt";
 
 // Loads "配置.txt" into state.configText; false after the file routine's
 // message when it cannot be read.
-bool LoadDisplayNameConfig(StepState& state);
+bool LoadDisplayNameConfig(LineState& state);
 
 // The configured display name of `name`, or `name` itself.
 std::string LookupDisplayName(std::string_view configText, std::string_view name);

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadDisplayNameConfig, ReadsTheWholeFileFromTheWorkingFolder) {
     testing::TempFolder folder;
     testing::RecordingUserInterface ui;
-    StepState state(ui, folder.CorePath());
+    LineState state(ui, folder.CorePath());
     EXPECT_FALSE(LoadDisplayNameConfig(state));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].starts_with("not open "));

@@ -34,16 +34,16 @@ std::string OneLineTitle(std::string_view title) {
 
 }  // namespace
 
-std::int32_t TakeRecordNo(StepState& state) { return state.recordNo++; }
+std::int32_t TakeRecordNo(LineState& state) { return state.recordNo++; }
 
-void WriteMenuLine(StepState& state, int level, std::string_view title, MenuEntryType type, MenuValue value) {
+void WriteMenuLine(LineState& state, int level, std::string_view title, MenuEntryType type, MenuValue value) {
     std::string line = std::to_string(level) + "\t";
     line += OneLineTitle(title);
     line += Completion(type, value);
     Append(state.menuFile, line);
 }
 
-void OpenMenuLine(StepState& state, int level, std::string_view title) {
+void OpenMenuLine(LineState& state, int level, std::string_view title) {
     std::string line = std::to_string(level) + "\t";
     state.openedTitle = OneLineTitle(title);
     line += state.openedTitle;
@@ -51,28 +51,28 @@ void OpenMenuLine(StepState& state, int level, std::string_view title) {
     state.menuLineOpen = true;
 }
 
-void ExtendMenuTitle(StepState& state, std::string_view text) {
+void ExtendMenuTitle(LineState& state, std::string_view text) {
     std::string part = "~~~";
     part += OneLineTitle(text);
     Append(state.menuFile, part);
 }
 
-void CloseMenuLine(StepState& state) {
+void CloseMenuLine(LineState& state) {
     if (state.menuLineOpen) FinishMenuLine(state, MenuEntryType::kHeading, std::nullopt);
 }
 
-void FinishMenuLine(StepState& state, MenuEntryType type, MenuValue value) {
+void FinishMenuLine(LineState& state, MenuEntryType type, MenuValue value) {
     Append(state.menuFile, Completion(type, value));
     state.menuLineOpen = false;
 }
 
-void WriteGroupLine(StepState& state, SectionTitle title) {
+void WriteGroupLine(LineState& state, SectionTitle title) {
     std::string_view name = kSectionTitleTable[static_cast<std::size_t>(title)];
     WriteMenuLine(state, state.entryLevel, LookupDisplayName(state.configText, name), MenuEntryType::kGroup,
                   std::nullopt);
 }
 
-void WriteLibraryLine(StepState& state, LibraryRecordKind kind, std::string_view payload) {
+void WriteLibraryLine(LineState& state, LibraryRecordKind kind, std::string_view payload) {
     BeginLibraryLine(state, kind);
     std::string rest = "\t";
     rest += payload;
@@ -83,17 +83,17 @@ void WriteLibraryLine(StepState& state, LibraryRecordKind kind, std::string_view
     EndLibraryLine(state);
 }
 
-void BeginLibraryLine(StepState& state, LibraryRecordKind kind) {
+void BeginLibraryLine(LineState& state, LibraryRecordKind kind) {
     Append(state.libraryFile, std::to_string(static_cast<int>(kind)));
     ++state.libraryLines;
     state.libraryLineOpen = true;
 }
 
-void AppendLibraryNumber(StepState& state, std::int64_t number) {
+void AppendLibraryNumber(LineState& state, std::int64_t number) {
     Append(state.libraryFile, "\t" + std::to_string(number));
 }
 
-void EndLibraryLine(StepState& state) {
+void EndLibraryLine(LineState& state) {
     Append(state.libraryFile, kLineEnd);
     state.libraryLineOpen = false;
 }

@@ -9,7 +9,7 @@
 // A writer completes the open line before it writes or opens another.
 #pragma once
 
-#include "step_state.h"
+#include "line_state.h"
 
 #include <array>
 #include <cstddef>
@@ -82,40 +82,40 @@ inline constexpr int kDeepestMenuLevel = 9;
 using MenuValue = std::optional<std::int32_t>;
 
 // The record number of the next leaf; advances the counter.
-std::int32_t TakeRecordNo(StepState& state);
+std::int32_t TakeRecordNo(LineState& state);
 
 // Titles and their extensions keep to one line: a line feed in them (a
 // cell's line break) is written as a space.
 
 // level TAB title TAB type TAB value CR LF.
-void WriteMenuLine(StepState& state, int level, std::string_view title, MenuEntryType type, MenuValue value);
+void WriteMenuLine(LineState& state, int level, std::string_view title, MenuEntryType type, MenuValue value);
 
 // level TAB title; the line stays open.
-void OpenMenuLine(StepState& state, int level, std::string_view title);
+void OpenMenuLine(LineState& state, int level, std::string_view title);
 
 // "~~~" and the text onto the title of the line opened last. It does not
 // look at the open flag: the exam paper extends a line whose flag is cleared.
-void ExtendMenuTitle(StepState& state, std::string_view text);
+void ExtendMenuTitle(LineState& state, std::string_view text);
 
 // Completes an open line as a branch; nothing when no line is open.
-void CloseMenuLine(StepState& state);
+void CloseMenuLine(LineState& state);
 
 // Completes the line opened last with its type and value; like
 // ExtendMenuTitle it does not look at the open flag.
-void FinishMenuLine(StepState& state, MenuEntryType type, MenuValue value);
+void FinishMenuLine(LineState& state, MenuEntryType type, MenuValue value);
 
 // A group branch at state.entryLevel titled with the display name of the
 // table's title. Changes no level, flag or counter.
-void WriteGroupLine(StepState& state, SectionTitle title);
+void WriteGroupLine(LineState& state, SectionTitle title);
 
 // kind TAB payload CR LF, for kinds 1 and 5; a line feed in the payload
 // (a cell's line break) is written as CR.
-void WriteLibraryLine(StepState& state, LibraryRecordKind kind, std::string_view payload);
+void WriteLibraryLine(LineState& state, LibraryRecordKind kind, std::string_view payload);
 
 // A line of kind 2, 3 or 4 built while its records are written: the kind,
 // then TAB and a number for each, then the line end.
-void BeginLibraryLine(StepState& state, LibraryRecordKind kind);
-void AppendLibraryNumber(StepState& state, std::int64_t number);
-void EndLibraryLine(StepState& state);
+void BeginLibraryLine(LineState& state, LibraryRecordKind kind);
+void AppendLibraryNumber(LineState& state, std::int64_t number);
+void EndLibraryLine(LineState& state);
 
 }  // namespace quendra

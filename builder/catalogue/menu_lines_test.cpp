@@ -30,7 +30,7 @@ protected:
 
     TempFolder folder;
     RecordingUserInterface ui;
-    StepState state;
+    LineState state;
 };
 
 TEST_F(MenuLinesTest, LeavesAreNumberedFromZeroAndBranchesTakeNoNumber) {

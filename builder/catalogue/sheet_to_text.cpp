@@ -2,6 +2,7 @@
 
 #include "gbk_path.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 
 namespace quendra {
 namespace {
@@ -29,7 +30,7 @@ StepOutcome OnSheetToText(AppState& app, const WorkbookOpener& open) {
         app.ui.ShowMessage(" the path is too long! " + DisplayPath(path));
         return StepOutcome::kEndedEarly;
     }
-    if (ExportCatalogueWorkbook(app, path, "Tovin目录.txt", 16, open) == ExportOutcome::kStepEnded) {
+    if (ExportCatalogueWorkbook(app, path, kCatalogueTextFile, 16, open) == ExportOutcome::kStepEnded) {
         return StepOutcome::kEndedEarly;
     }
     waitCursor.End();

@@ -3,6 +3,7 @@
 #include "cell_rendering.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "text_encoding.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ struct SheetInExport {
     std::string_view workbookPath;
     int position;
     const Worksheet& sheet;
-    std::optional<std::size_t> maxFieldBytes;  // where the text's readers limit a field
+    std::optional<std::size_t> maxFieldBytes;  // the longest field the text may hold, if any
     std::string_view refusalNote;              // what a refused cell leaves, said after it
     int emptyAsZeroColumn = 0;                 // the column whose empty cells give "0", if any
 
@@ -256,7 +257,7 @@ ExportOutcome ExportCatalogueWorkbook(AppState& app, std::string_view workbookPa
     std::unique_ptr<Workbook> workbook = OpenForExport(app.ui, open, workbookPath);
     if (!workbook) return ExportOutcome::kStepEnded;
     const CatalogueSheet sheets[] = {{textName, kCatalogueEndColumn, columnCount, kMaxCatalogueFieldBytes},
-                                     {"目录内容.txt", kContentEndColumn, kContentColumnCount, std::nullopt}};
+                                     {kDescriptionsTextFile, kContentEndColumn, kContentColumnCount, std::nullopt}};
     std::optional<std::vector<CatalogueText>> texts = RenderCatalogueTexts(app.ui, *workbook, workbookPath, sheets);
     if (!texts) return ExportOutcome::kStepEnded;
     return WriteCatalogueTexts(app, *texts);
@@ -277,7 +278,7 @@ ExportOutcome ExportVocabularyWorkbook(AppState& app, std::string_view workbookP
     }
     std::optional<OutputFile> words = CreateAllFile(app.ui, app.workDir, textName);
     if (!words) return ExportOutcome::kReturned;
-    std::optional<OutputFile> units = CreateAllFile(app.ui, app.workDir, "A.txt");
+    std::optional<OutputFile> units = CreateAllFile(app.ui, app.workDir, kVocabularyUnitsFile);
     if (!units) return ExportOutcome::kReturned;
     if (!texts) {
         app.ui.ShowMessage(sheetError);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace quendra {
 namespace {
@@ -132,35 +133,52 @@ TEST_F(ExportTest, RowsPastTheLastUsedRowAreNotRead) {
     EXPECT_EQ(All("Tovin目录.txt"), FirstLines(kCatalogueText, 2));
 }
 
-TEST_F(ExportTest, AnUnreadableWorkbookEndsTheStepAndLeavesEarlierTexts) {
-    WriteFile(folder.AllFile("Tovin目录.txt"), "earlier\r\n");
-    EXPECT_EQ(ExportCatalogue({}), ExportOutcome::kStepEnded);
-    EXPECT_EQ(ui.messages, Messages{"not a workbook"});
-    EXPECT_EQ(All("Tovin目录.txt"), "earlier\r\n");
-    EXPECT_FALSE(Exists("目录内容.txt"));
+// A workbook that cannot be read ends the step before any text is touched;
+// one without the second sheet ends it after the catalogue text.
+TEST_F(ExportTest, AWorkbookThatFailsEndsTheStep) {
+    const struct {
+        std::vector<FakeWorksheet> sheets;
+        const char* message;
+        std::string catalogue;
+        std::optional<std::string> descriptions;  // none: not created
+    } cases[] = {
+        {{}, "not a workbook", "earlier\r\n", std::nullopt},
+        {{Catalogue()}, "no sheet 2", kCatalogueText, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui.messages.clear();
+        WriteFile(folder.AllFile("Tovin目录.txt"), "earlier\r\n");
+        if (c.descriptions) WriteFile(folder.AllFile("目录内容.txt"), "earlier\r\n");
+        EXPECT_EQ(ExportCatalogue(c.sheets), ExportOutcome::kStepEnded);
+        EXPECT_EQ(ui.messages, Messages{c.message});
+        EXPECT_EQ(All("Tovin目录.txt"), c.catalogue);
+        EXPECT_EQ(Exists("目录内容.txt") ? std::optional(All("目录内容.txt")) : std::nullopt, c.descriptions);
+    }
 }
 
-TEST_F(ExportTest, AMissingSecondSheetEndsTheStepAfterTheCatalogue) {
-    WriteFile(folder.AllFile("目录内容.txt"), "earlier\r\n");
-    EXPECT_EQ(ExportCatalogue({Catalogue()}), ExportOutcome::kStepEnded);
-    EXPECT_EQ(ui.messages, Messages{"no sheet 2"});
-    EXPECT_EQ(All("Tovin目录.txt"), kCatalogueText);
-    EXPECT_EQ(All("目录内容.txt"), "");
-}
-
+// A text that cannot be created ends the export but not the step; the
+// catalogue text is written first, so the descriptions keep an earlier run's.
 TEST_F(ExportTest, AnUncreatableTextEndsTheExportButNotTheStep) {
-    std::filesystem::create_directory(folder.AllFile("目录内容.txt"));
-    EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
-    EXPECT_EQ(ui.messages, Messages{NotCreated("目录内容.txt")});
-    EXPECT_EQ(All("Tovin目录.txt"), kCatalogueText);
-}
-
-TEST_F(ExportTest, AnUncreatableCatalogueTextLeavesTheDescriptionsAlone) {
-    std::filesystem::create_directory(folder.AllFile("Tovin目录.txt"));
-    WriteFile(folder.AllFile("目录内容.txt"), "earlier\r\n");
-    EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
-    EXPECT_EQ(ui.messages, Messages{NotCreated("Tovin目录.txt")});
-    EXPECT_EQ(All("目录内容.txt"), "earlier\r\n");
+    const struct {
+        const char* uncreatable;
+        const char* other;
+        std::string otherAfter;
+    } cases[] = {
+        {"目录内容.txt", "Tovin目录.txt", kCatalogueText},
+        {"Tovin目录.txt", "目录内容.txt", "earlier\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uncreatable);
+        ui.messages.clear();
+        std::filesystem::create_directory(folder.AllFile(c.uncreatable));
+        WriteFile(folder.AllFile(c.other), "earlier\r\n");
+        EXPECT_EQ(ExportCatalogue({Catalogue(), Descriptions()}), ExportOutcome::kReturned);
+        EXPECT_EQ(ui.messages, Messages{NotCreated(c.uncreatable)});
+        EXPECT_EQ(All(c.other), c.otherAfter);
+        std::filesystem::remove(folder.AllFile(c.uncreatable));
+        std::filesystem::remove(folder.AllFile(c.other));
+    }
 }
 
 TEST_F(ExportTest, ASecondRunOnFewerRowsLeavesNothingOfTheFirst) {

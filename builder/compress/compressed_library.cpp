@@ -4,6 +4,7 @@
 #include "encoder_table.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "little_endian.h"
 #include "tables_being_made.h"
 #include "text_places.h"
@@ -115,7 +116,7 @@ private:
                "起都没有放入, 请把这本书分成几本 !";
     }
 
-    std::string_view TextFile() const { return type_ == LibraryType::kMainLibrary ? "ZhuKu.txt" : "Ti.txt"; }
+    std::string_view TextFile() const { return type_ == LibraryType::kMainLibrary ? kLibraryTextFile : kQuestionTextFile; }
 
     // Read at the first message that needs them.
     const std::string& Places() {
@@ -169,8 +170,8 @@ bool CompressLibrary(AppState& app, const LibraryFiles& files, LibraryType type)
     for (std::string_view name : {files.compressed, files.index, files.addresses}) {
         if (!RemoveOutputFile(app.ui, AllFilePath(app.workDir, name))) return false;
     }
-    std::vector<EncoderEntry> singleByte = LoadEncoderTable(app, "hfmbyte.txt");
-    std::vector<EncoderEntry> doubleByte = LoadEncoderTable(app, "hfmword.txt");
+    std::vector<EncoderEntry> singleByte = LoadEncoderTable(app, kSingleByteEncoderTableFile);
+    std::vector<EncoderEntry> doubleByte = LoadEncoderTable(app, kDoubleByteEncoderTableFile);
     HuffmanCodes codes(singleByte, doubleByte);
     std::vector<std::int32_t> questionAddresses;
     if (type == LibraryType::kMainLibrary) {
@@ -212,11 +213,11 @@ StepOutcome RunCompressStep(AppState& app, const LibraryFiles& files, LibraryTyp
 }  // namespace
 
 StepOutcome OnCompressQuestions(AppState& app) {
-    return RunCompressStep(app, {"Ti1_unzip.txt", "Ti.zip", "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
+    return RunCompressStep(app, {kQuestionMarkedFile, kQuestionCodeFile, "Ti.ind", "Ti.addr"}, LibraryType::kQuestions);
 }
 
 StepOutcome OnCompressMain(AppState& app) {
-    return RunCompressStep(app, {"main.txt", "main.zip", "main.ind", "main.addr"}, LibraryType::kMainLibrary);
+    return RunCompressStep(app, {kMainTextFile, kMainCodeFile, kMainIndexFile, "main.addr"}, LibraryType::kMainLibrary);
 }
 
 }  // namespace quendra

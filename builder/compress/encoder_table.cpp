@@ -105,9 +105,9 @@ std::optional<std::vector<EncoderEntry>> ReadEncoderEntries(std::string_view tab
     return entries;
 }
 
-void BuildEncoderTable(AppState& app, std::string_view textTableName) {
-    std::string name = "hfm" + std::string(textTableName.substr(0, 4)) + ".txt";
-    std::optional<OutputFile> output = CreateAllFile(app.ui, app.workDir, name);
+void BuildEncoderTable(AppState& app, const StreamTables& tables) {
+    std::string_view textTableName = tables.textTable;
+    std::optional<OutputFile> output = CreateAllFile(app.ui, app.workDir, tables.encoderTable);
     if (!output) return;
     std::optional<FileBuffer> textTable = ReadAllFile(app.ui, app.workDir, textTableName);
     if (!textTable) return;
@@ -132,8 +132,8 @@ std::vector<EncoderEntry> LoadEncoderTable(AppState& app, std::string_view name)
 
 StepOutcome OnBuildEncoderTables(AppState& app) {
     if (TablesStillBeingMade(app)) return StepOutcome::kEndedEarly;
-    BuildEncoderTable(app, "byte.cod");
-    BuildEncoderTable(app, "word.cod");
+    BuildEncoderTable(app, kSingleByteTables);
+    BuildEncoderTable(app, kDoubleByteTables);
     app.ui.ShowMessage("Get Hfm Code Tab OK");
     return StepOutcome::kCompleted;
 }

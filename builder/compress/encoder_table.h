@@ -11,6 +11,7 @@
 #pragma once
 
 #include "step.h"
+#include "table_batch_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,11 +51,10 @@ FormattedEncoderTable FormatEncoderTable(std::string_view textTable);
 // file or a table without codes.
 std::optional<std::vector<EncoderEntry>> ReadEncoderEntries(std::string_view table);
 
-// Writes "hfm" + the first four characters of the text table's name +
-// ".txt" in "all". A text table that cannot be read leaves it empty; a row
-// that it cannot hold is left out and reported, as its byte cannot be
-// encoded.
-void BuildEncoderTable(AppState& app, std::string_view textTableName);
+// Writes the encoder table of `tables` from its text table in "all". A text
+// table that cannot be read leaves it empty; a row that it cannot hold is
+// left out and reported, as its byte cannot be encoded.
+void BuildEncoderTable(AppState& app, const StreamTables& tables);
 
 // The codes of the encoder table `name` in "all"; none, after a message,
 // when it cannot be read or is damaged.

@@ -141,7 +141,7 @@ TEST_F(EncoderTableStep, BuildsBothTablesAndEndsWithItsMessage) {
 TEST_F(EncoderTableStep, NamesTheFirstRowLeftOut) {
     WriteFile(folder.AllFile("word.cod"), "98\t2\t1\r\n97\t2\t00\r\n99\t1\t" + std::string(30, '1') + "\r\n");
 
-    BuildEncoderTable(app, "word.cod");
+    BuildEncoderTable(app, kDoubleByteTables);
 
     EXPECT_EQ(ui.messages,
               std::vector<std::string>{"\"" + folder.path().string() + "/all/word.cod\" 文件中第3行压缩码不对 !"});

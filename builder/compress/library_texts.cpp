@@ -2,6 +2,7 @@
 
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "library_line.h"
 #include "symbol_streams.h"
 #include "text_fields.h"
@@ -21,12 +22,12 @@ std::string LinePrefix(const AppState& app, std::string_view name, std::size_t l
 // "ZhuKu.txt" changed after "格式化主库和题库", or "ZhuKu1_unzip.txt" is
 // not its own.
 std::string MissingMarkedLineMessage(const AppState& app, std::size_t lineIndex) {
-    return LinePrefix(app, "ZhuKu.txt", lineIndex) + "的正文在 \"" +
-           DisplayPath(AllFilePath(app.workDir, "ZhuKu1_unzip.txt")) + "\" 中没有对应的行 !";
+    return LinePrefix(app, kLibraryTextFile, lineIndex) + "的正文在 \"" +
+           DisplayPath(AllFilePath(app.workDir, kLibraryMarkedFile)) + "\" 中没有对应的行 !";
 }
 std::string MissingTextLineMessage(const AppState& app, std::size_t markedIndex) {
-    return LinePrefix(app, "ZhuKu1_unzip.txt", markedIndex) + "在 \"" +
-           DisplayPath(AllFilePath(app.workDir, "ZhuKu.txt")) + "\" 中没有对应的正文 !";
+    return LinePrefix(app, kLibraryMarkedFile, markedIndex) + "在 \"" +
+           DisplayPath(AllFilePath(app.workDir, kLibraryTextFile)) + "\" 中没有对应的正文 !";
 }
 
 // Appends the line as the text to compress holds it, without the bytes
@@ -75,21 +76,22 @@ bool FormatLibraryFile(AppState& app, std::string_view source, std::string_view 
 
 StepOutcome OnFormatLibraries(AppState& app) {
     WaitCursor waitCursor(app.ui);
-    bool libraryWritten = FormatLibraryFile(app, "ZhuKu.txt", "ZhuKu1.txt", LibraryFileMode::kTextPayloads);
-    bool questionsWritten = FormatLibraryFile(app, "Ti.txt", "Ti1.txt", LibraryFileMode::kWholeLines);
+    bool libraryWritten = FormatLibraryFile(app, kLibraryTextFile, kLibrarySourceFile, LibraryFileMode::kTextPayloads);
+    bool questionsWritten =
+        FormatLibraryFile(app, kQuestionTextFile, kQuestionSourceFile, LibraryFileMode::kWholeLines);
     waitCursor.End();
     app.ui.ShowMessage("OK");
     return libraryWritten && questionsWritten ? StepOutcome::kCompleted : StepOutcome::kEndedEarly;
 }
 
 StepOutcome OnRestoreMainLibrary(AppState& app) {
-    std::optional<OutputFile> output = CreateAllFile(app.ui, app.workDir, "main.txt");
+    std::optional<OutputFile> output = CreateAllFile(app.ui, app.workDir, kMainTextFile);
     if (!output) {
         app.ui.ShowMessage("新建文件失败!");
         return StepOutcome::kEndedEarly;
     }
-    std::optional<FileBuffer> library = ReadAllFile(app.ui, app.workDir, "ZhuKu.txt");
-    std::optional<FileBuffer> marked = library ? ReadAllFile(app.ui, app.workDir, "ZhuKu1_unzip.txt") : std::nullopt;
+    std::optional<FileBuffer> library = ReadAllFile(app.ui, app.workDir, kLibraryTextFile);
+    std::optional<FileBuffer> marked = library ? ReadAllFile(app.ui, app.workDir, kLibraryMarkedFile) : std::nullopt;
     if (!marked) {
         app.ui.ShowMessage("打开文件失败!");
         return StepOutcome::kEndedEarly;

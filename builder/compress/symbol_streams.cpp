@@ -1,6 +1,7 @@
 #include "symbol_streams.h"
 
 #include "complete_line_reader.h"
+#include "intermediate_files.h"
 #include "table_batch_file.h"
 #include "tables_being_made.h"
 
@@ -60,8 +61,7 @@ void SplitSourceLine(std::string_view line, LineStreams& streams) {
 }
 
 void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFile& doubleByteStream,
-                          std::string_view source) {
-    std::string markedName = std::string(source.substr(0, source.find('.'))) + "_unzip.txt";
+                          std::string_view source, std::string_view markedName) {
     std::optional<InputFile> text = OpenWorkingFile(app.ui, AllFilePath(app.workDir, source));
     if (!text) return;
     std::optional<OutputFile> markedFile = CreateAllFile(app.ui, app.workDir, markedName);
@@ -84,8 +84,8 @@ StepOutcome OnSplitByteStreams(AppState& app) {
     if (!singleByteStream) return StepOutcome::kEndedEarly;
     std::optional<OutputFile> doubleByteStream = CreateAllFile(app.ui, app.workDir, kDoubleByteTables.stream);
     if (!doubleByteStream) return StepOutcome::kEndedEarly;
-    SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "ZhuKu1.txt");
-    SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, "Ti1.txt");
+    SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, kLibrarySourceFile, kLibraryMarkedFile);
+    SplitByteWordStreams(app, *singleByteStream, *doubleByteStream, kQuestionSourceFile, kQuestionMarkedFile);
     bool singleByteEmpty = singleByteStream->Position() == 0;
     bool doubleByteEmpty = doubleByteStream->Position() == 0;
     // The table tool opens the streams: they must be complete first, and a

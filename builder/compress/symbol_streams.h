@@ -39,12 +39,12 @@ struct LineStreams {
 void SplitSourceLine(std::string_view line, LineStreams& streams);
 
 // Appends the streams of the text `source` in "all" to the two open stream
-// files and writes its switch-marked text: the name up to its first '.'
-// with "_unzip.txt". The text is read and written as it is split, so that
-// a book of any size takes little memory. A file that cannot be read or
-// created ends the work on this source after the file routine's message.
+// files and writes its switch-marked text `markedName`. The text is read
+// and written as it is split, so that a book of any size takes little
+// memory. A file that cannot be read or created ends the work on this
+// source after the file routine's message.
 void SplitByteWordStreams(AppState& app, OutputFile& singleByteStream, OutputFile& doubleByteStream,
-                          std::string_view source);
+                          std::string_view source, std::string_view markedName);
 
 // Splits "ZhuKu1.txt", then "Ti1.txt", and runs "hfm.bat" on the streams,
 // in place of the code tables of an earlier run; an empty stream gets the

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace quendra {
 namespace {
 
@@ -57,14 +61,16 @@ TEST(SymbolStreams, SplitsLinesByTheCharacterRule) {
     }
 }
 
+// A batch file that notes its folder, QUENDRA_PEMBRA and the streams it found.
+void WriteBatchFile(const WorkingFolder& folder, std::string_view tail = "") {
+    WriteFile(folder.path() / "hfm.bat",
+              "pwd > ran.txt\nprintf '%s\\n' \"$QUENDRA_PEMBRA\" >> ran.txt\n"
+              "cat all/Byte.txt all/Word.txt > streams.txt\n" + std::string(tail));
+}
+
 class SplitStep : public testing::StepTest {
 protected:
-    // A batch file that notes its folder, QUENDRA_PEMBRA and the streams it found.
-    void WriteBatchFile(std::string_view tail = "") {
-        WriteFile(folder.path() / "hfm.bat",
-                  "pwd > ran.txt\nprintf '%s\\n' \"$QUENDRA_PEMBRA\" >> ran.txt\n"
-                  "cat all/Byte.txt all/Word.txt > streams.txt\n" + std::string(tail));
-    }
+    void WriteBatchFile(std::string_view tail = "") { quendra::WriteBatchFile(folder, tail); }
 };
 
 TEST_F(SplitStep, WritesTheLibraryThenTheQuestionsAndRunsTheBatchFileOnThem) {
@@ -117,60 +123,49 @@ TEST_F(SplitStep, TheBatchFileFindsNoEarlierTablesAndEmptyOnesForAnEmptyStream) 
     }
 }
 
-TEST_F(SplitStep, TableThatCannotBeRemovedEndsTheStepBeforeTheBatchFile) {
-    fs::create_directories(folder.AllFile("word.cod") / "inside");
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
-    WriteBatchFile();
+// A file of the step that cannot be removed, created or written ends it
+// before the batch file runs, with the file routine's one message.
+TEST(SplitStepFile, ThatFailsEndsTheStepBeforeTheBatchFile) {
+    const struct {
+        const char* what;
+        void (*spoil)(const WorkingFolder& folder);
+        std::uint64_t fileSizeLimit;  // 0: none
+        const char* file;
+        const char* message;
+        bool sourcesSplit;
+    } cases[] = {
+        {"a table that cannot be removed",
+         [](const WorkingFolder& folder) { fs::create_directories(folder.AllFile("word.cod") / "inside"); }, 0,
+         "word.cod", "not remove ", false},
+        {"a stream that cannot be created",
+         [](const WorkingFolder& folder) { fs::create_directory(folder.AllFile("Word.txt")); }, 0, "Word.txt",
+         "not create ", false},
+        // Each text's single bytes fit under the limit, the two together in
+        // "Byte.txt" do not: a disk that fills.
+        {"a stream that cannot be written", [](const WorkingFolder&) {}, 100, "Byte.txt", "not write ", true},
+    };
+    for (const auto& c : cases) {
+        WorkingFolder folder;
+        RecordingUserInterface ui;
+        AppState app{ui, folder.CorePath()};
+        c.spoil(folder);
+        WriteFile(folder.AllFile("ZhuKu1.txt"), std::string(60, 'z') + NI "\n\r\n");
+        WriteFile(folder.AllFile("Ti1.txt"), std::string(60, 'x') + "\n\r\n");
+        WriteBatchFile(folder);
 
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+        {
+            std::optional<testing::FileSizeLimit> fullDisk;
+            if (c.fileSizeLimit != 0) fullDisk.emplace(c.fileSizeLimit);
+            EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly) << c.what;
+        }
 
-    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not remove " + folder.path().string() + "/all/word.cod"});
-    EXPECT_EQ(ui.Failures(), 1);
-    EXPECT_EQ(ui.waitDepth, 0);
-}
-
-TEST_F(SplitStep, AMissingSourceLeavesItsPartOut) {
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
-    WriteBatchFile();
-
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kCompleted);
-
-    EXPECT_EQ(All("Byte.txt"), "x\n");
-    EXPECT_EQ(All("Word.txt"), "");
-    EXPECT_TRUE(fs::exists(folder.path() / "ran.txt"));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].starts_with("not open ") && ui.messages[0].ends_with("/all/ZhuKu1.txt"));
-}
-
-TEST_F(SplitStep, StreamThatCannotBeCreatedEndsTheStepBeforeTheBatchFile) {
-    fs::create_directory(folder.AllFile("Word.txt"));
-    WriteFile(folder.AllFile("Ti1.txt"), "x\n\r\n");
-    WriteBatchFile();
-
-    EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
-
-    EXPECT_FALSE(fs::exists(folder.AllFile("Ti1_unzip.txt")));
-    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].starts_with("not create "));
-    EXPECT_EQ(ui.waitDepth, 0);
-}
-
-TEST_F(SplitStep, StreamThatCannotBeWrittenEndsTheStepBeforeTheBatchFile) {
-    // Each text's single bytes fit on the disk, the two together in "Byte.txt" do not.
-    WriteFile(folder.AllFile("ZhuKu1.txt"), std::string(60, 'z') + NI "\n\r\n");
-    WriteFile(folder.AllFile("Ti1.txt"), std::string(60, 'x') + "\n\r\n");
-    WriteBatchFile();
-
-    {
-        testing::FileSizeLimit fullDisk(100);
-        EXPECT_EQ(OnSplitByteStreams(app), StepOutcome::kEndedEarly);
+        EXPECT_FALSE(fs::exists(folder.path() / "ran.txt")) << c.what;
+        EXPECT_EQ(fs::exists(folder.AllFile("Ti1_unzip.txt")), c.sourcesSplit) << c.what;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message + folder.path().string() + "/all/" + c.file})
+            << c.what;
+        EXPECT_EQ(ui.Failures(), 1) << c.what;
+        EXPECT_EQ(ui.waitDepth, 0) << c.what;
     }
-
-    EXPECT_FALSE(fs::exists(folder.path() / "ran.txt"));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"not write " + folder.path().string() + "/all/Byte.txt"});
-    EXPECT_EQ(ui.waitDepth, 0);
 }
 
 TEST_F(SplitStep, BatchFileThatFailsEndsTheStepOnTheCommandLine) {

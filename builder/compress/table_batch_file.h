@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "intermediate_files.h"
 
 #include <array>
 #include <string>
@@ -20,8 +21,10 @@ struct StreamTables {
     std::string_view binTable;
     std::string_view encoderTable;
 };
-inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", "hfmbyte.bin", "hfmbyte.txt"};
-inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", "hfmword.bin", "hfmword.txt"};
+inline constexpr StreamTables kSingleByteTables{"Byte.txt", "byte.cod", kSingleByteCodeTableFile,
+                                                kSingleByteEncoderTableFile};
+inline constexpr StreamTables kDoubleByteTables{"Word.txt", "word.cod", kDoubleByteCodeTableFile,
+                                                kDoubleByteEncoderTableFile};
 
 // Removes the code tables and encoder tables of an earlier run, so that a
 // table that this run does not write is missing rather than another

@@ -19,7 +19,10 @@
 
 namespace quendra {
 
-// Longest path the builder accepts, as its path buffers hold 512 bytes.
+// Longest path the builder accepts. This code holds a path of any length;
+// the limit is that of the builder on the system books are prepared on,
+// which holds a path in 512 bytes, NUL included, so that a book is refused
+// here as it would be there.
 inline constexpr std::size_t kMaxPathBytes = 511;
 
 // A whole file followed by two NUL bytes that size() does not count, so its

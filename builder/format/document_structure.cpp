@@ -2,6 +2,7 @@
 
 #include "display_names.h"
 #include "document_messages.h"
+#include "intermediate_files.h"
 #include "menu_lines.h"
 #include "numbered_lines.h"
 #include "question_lines.h"
@@ -86,7 +87,7 @@ void WriteTextPage(StepState& step, FormatterState& formatter, std::string_view 
         return;
     }
     FinishMenuLine(step, MenuEntryType::kTextPage, TakeLeafNumber(step));
-    RecordTextPlace(step, "ZhuKu.txt", step.libraryLines,
+    RecordTextPlace(step, kLibraryTextFile, step.libraryLines,
                     DocumentPlace(formatter, line) + "\"" + step.openedTitle + "\"下的文字");
     WriteLibraryLine(step, LibraryRecordKind::kText, paragraph);
 }

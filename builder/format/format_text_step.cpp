@@ -4,6 +4,7 @@
 #include "display_names.h"
 #include "file_routines.h"
 #include "formatter_state.h"
+#include "intermediate_files.h"
 #include "media_store.h"
 #include "media_types.h"
 #include "text_places.h"
@@ -41,13 +42,13 @@ bool CloseStepFiles(StepState& step, StepFiles& own) {
 
 bool CreateStepFiles(StepState& step, StepFiles& own) {
     const std::array<FileSlot, 8> files{{
-        {"Version.txt", &own.version},
-        {"Menu.txt", &step.menuFile},
-        {"ZhuKu.txt", &step.libraryFile},
-        {"Ti.txt", &step.questionFile},
-        {"ShiYan.dat", &step.labOffsetFile},
-        {"other.dat", &step.mediaStoreFile},
-        {"Fenmian.txt", &own.cover},
+        {kVersionFile, &own.version},
+        {kMenuTextFile, &step.menuFile},
+        {kLibraryTextFile, &step.libraryFile},
+        {kQuestionTextFile, &step.questionFile},
+        {kLabOffsetFile, &step.labOffsetFile},
+        {kMediaStoreFile, &step.mediaStoreFile},
+        {kCoverRecordFile, &own.cover},
         {kTextPlacesFile, &step.placeFile},
     }};
     for (const auto& [name, file] : files) {
@@ -86,7 +87,7 @@ StepOutcome OnFormatText(AppState& app) {
     if (!CreateStepFiles(step, own)) return StepOutcome::kEndedEarly;
     PackCover(step, *own.cover, app.coverPath);
 
-    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, "Tovin目录.txt");
+    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, kCatalogueTextFile);
     if (!catalogue || !LoadDisplayNameConfig(step)) {
         app.ui.ShowMessage("打开文件失败!");
         CloseStepFiles(step, own);

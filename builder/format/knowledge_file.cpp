@@ -5,6 +5,7 @@
 #include "document_messages.h"
 #include "document_text.h"
 #include "file_routines.h"
+#include "intermediate_files.h"
 #include "knowledge_media.h"
 #include "menu_lines.h"
 #include "scan_text.h"
@@ -98,7 +99,7 @@ void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
     }
     if (!formatter.paragraph.empty()) {
         WriteMenuLine(step, level, title(SectionTitle::kHandsOn), MenuEntryType::kKnowledgeText, TakeRecordNo(step));
-        RecordTextPlace(step, "ZhuKu.txt", step.libraryLines, "\"" + formatter.shownPath + "\" 中的文字");
+        RecordTextPlace(step, kLibraryTextFile, step.libraryLines, "\"" + formatter.shownPath + "\" 中的文字");
         WriteLibraryLine(step, LibraryRecordKind::kText, EndParagraph(formatter));
     }
 }

@@ -1,6 +1,7 @@
 #include "question_lines.h"
 
 #include "document_messages.h"
+#include "intermediate_files.h"
 #include "menu_lines.h"
 #include "numbered_lines.h"
 
@@ -65,7 +66,7 @@ void EmitQuestion(StepState& step, FormatterState& formatter) {
     StructureState& structure = formatter.structure;
     if (step.menuLineOpen) FinishMenuLine(step, MenuEntryType::kQuestionSet, TakeLeafNumber(step));
     if (ReadyQuestionLine(step)) {
-        RecordTextPlace(step, "Ti.txt", step.questionNo, structure.questionPlace);
+        RecordTextPlace(step, kQuestionTextFile, step.questionNo, structure.questionPlace);
         WriteQuestionLine(step, structure);
         AppendLibraryNumber(step, step.questionNo++);
     } else {

@@ -1,6 +1,7 @@
 #include "vocabulary_entry.h"
 
 #include "file_routines.h"
+#include "intermediate_files.h"
 #include "menu_lines.h"
 #include "text_fields.h"
 
@@ -32,7 +33,7 @@ void NoteUnits(VocabularyUnits& units, const std::vector<std::string_view>& line
 }  // namespace
 
 void WriteVocabularyEntry(StepState& step, std::string_view heading, VocabularyUnits& units) {
-    std::optional<FileBuffer> file = ReadAllFile(step.ui, step.workDir, "A.txt");
+    std::optional<FileBuffer> file = ReadAllFile(step.ui, step.workDir, kVocabularyUnitsFile);
     if (!file) return;
     std::vector<std::string_view> lines = UnitLines(file->view());
     NoteUnits(units, lines);
@@ -49,7 +50,7 @@ void WriteVocabularyEntry(StepState& step, std::string_view heading, VocabularyU
 
 void ReportUnitsWithoutHeading(StepState& step, VocabularyUnits& units) {
     if (!units.read) {
-        std::optional<FileBuffer> file = ReadAllFile(step.ui, step.workDir, "A.txt");
+        std::optional<FileBuffer> file = ReadAllFile(step.ui, step.workDir, kVocabularyUnitsFile);
         if (!file) return;
         NoteUnits(units, UnitLines(file->view()));
     }

@@ -3,6 +3,7 @@
 #include "field_limits.h"
 #include "file_routines.h"
 #include "gbk_path.h"
+#include "intermediate_files.h"
 #include "little_endian.h"
 
 namespace quendra {
@@ -30,7 +31,7 @@ bool WriteLibTitleRecord(AppState& app, const FlagLine& flag) {
 }
 
 bool WriteLibIndex(AppState& app) {
-    std::optional<OutputFile> index = CreateAllFile(app.ui, app.workDir, "lib.ind");
+    std::optional<OutputFile> index = CreateAllFile(app.ui, app.workDir, kBookIndexFile);
     if (!index) return false;
     index->Write(LittleEndian32(1));
     index->Write(LittleEndian32(8));
@@ -43,7 +44,7 @@ bool WriteLibIndex(AppState& app) {
 std::optional<VersionLine> WriteLibInfoRecord(AppState& app, std::string_view packageName) {
     // The record stands with its placeholder length before "Version.txt" is
     // read, so a merge without a version line still leaves its file.
-    std::optional<OutputFile> file = CreateAllFile(app.ui, app.workDir, "lib.info");
+    std::optional<OutputFile> file = CreateAllFile(app.ui, app.workDir, kBookInformationFile);
     if (!file) return std::nullopt;
     file->Write(LittleEndian16(0));
     std::optional<VersionLine> version = ReadVersionLine(app);

@@ -3,6 +3,7 @@
 #include "book_files.h"
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "text_fields.h"
 
 namespace quendra {
@@ -51,7 +52,7 @@ std::optional<FlagLine> ReadFlagLine(AppState& app) {
 }
 
 std::optional<VersionLine> ReadVersionLine(AppState& app) {
-    std::optional<FileBuffer> version = ReadAllFile(app.ui, app.workDir, "Version.txt");
+    std::optional<FileBuffer> version = ReadAllFile(app.ui, app.workDir, kVersionFile);
     if (!version) return std::nullopt;
     std::string_view line = LineFrom(version->view(), 0);
     std::vector<std::string_view> fields = SplitFields(line, '\t');

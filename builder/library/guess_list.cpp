@@ -1,6 +1,7 @@
 #include "guess_list.h"
 
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "little_endian.h"
 #include "text_fields.h"
 
@@ -27,7 +28,7 @@ std::vector<std::string_view> WordsThatFit(const AppState& app, std::string_view
     std::vector<std::string_view> words = CompleteLines(text);
     for (std::size_t line = 0; line < words.size(); ++line) {
         if (words[line].size() > kMaxWordBytes) {
-            app.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(app.workDir, "Guess.txt")) + "\" 文件中第" +
+            app.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(app.workDir, kGuessWordsFile)) + "\" 文件中第" +
                                std::to_string(line + 1) + "行的词超过65534字节, 没有放入猜词表 !");
         }
     }
@@ -38,7 +39,7 @@ std::vector<std::string_view> WordsThatFit(const AppState& app, std::string_view
 }  // namespace
 
 void BuildGuessList(AppState& app, OutputFile index, OutputFile list) {
-    std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, "Guess.txt");
+    std::optional<FileBuffer> text = ReadAllFile(app.ui, app.workDir, kGuessWordsFile);
     if (!text) return;
     std::vector<std::string_view> words = WordsThatFit(app, text->view());
     std::ranges::stable_sort(words, SortsBefore);
@@ -46,7 +47,7 @@ void BuildGuessList(AppState& app, OutputFile index, OutputFile list) {
     std::uint32_t count = 0;
     for (std::string_view word : words) {
         if (list.Position() > kMaxRecordOffset) {
-            app.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(app.workDir, "Guess.bin")) + "\" 已达16MB, 排在最后的" +
+            app.ui.ReportLeftOut("\"" + DisplayPath(AllFilePath(app.workDir, kGuessListFile)) + "\" 已达16MB, 排在最后的" +
                                std::to_string(words.size() - count) + "个词没有放入猜词表 !");
             break;
         }

@@ -4,6 +4,7 @@
 #include "book_information.h"
 #include "field_limits.h"
 #include "file_routines.h"
+#include "intermediate_files.h"
 #include "library_head.h"
 #include "subjects.h"
 #include "tables_being_made.h"
@@ -31,27 +32,24 @@ struct MergedFile {
 };
 
 constexpr std::array<MergedFile, 17> kMergedFiles{{
-    {"hfmbyte.bin", true, 32, 3, false, 35},
-    {"hfmword.bin", true, 37, 3, false, 40},
-    {"Fenmian.txt", false, 57, 3, false, 0},
-    {"main.ind", true, 67, 3, true, 0},
-    {"EngWord.ind", true, 70, 3, false, 0},
-    {"Guess.ind", true, 73, 3, false, 0},
-    {"lib.info", true, 76, 3, false, 0},
-    {"menu.bin", true, 88, 4, true, 0},
-    {"main.zip", true, 92, 4, true, 0},
-    {"Ti.zip", true, 96, 4, false, 0},
-    {"EngWord.bin", true, 100, 4, false, 0},
-    {"mp3.dat", true, 104, 4, false, 0},
-    {"gif.dat", true, 108, 4, false, 0},
-    {"ShiYan.dat", false, 112, 4, false, 0},
-    {"other.dat", true, 116, 4, false, 0},
-    {"Guess.bin", true, 120, 4, false, 0},
-    {"lib.ind", true, 124, 4, false, 0},
+    {kSingleByteCodeTableFile, true, 32, 3, false, 35},
+    {kDoubleByteCodeTableFile, true, 37, 3, false, 40},
+    {kCoverRecordFile, false, 57, 3, false, 0},
+    {kMainIndexFile, true, 67, 3, true, 0},
+    {kWordBankIndexFile, true, 70, 3, false, 0},
+    {kGuessIndexFile, true, 73, 3, false, 0},
+    {kBookInformationFile, true, 76, 3, false, 0},
+    {kMenuTablesFile, true, 88, 4, true, 0},
+    {kMainCodeFile, true, 92, 4, true, 0},
+    {kQuestionCodeFile, true, 96, 4, false, 0},
+    {kWordBankFile, true, 100, 4, false, 0},
+    {kSoundStoreFile, true, 104, 4, false, 0},
+    {kPictureStoreFile, true, 108, 4, false, 0},
+    {kLabOffsetFile, false, 112, 4, false, 0},
+    {kMediaStoreFile, true, 116, 4, false, 0},
+    {kGuessListFile, true, 120, 4, false, 0},
+    {kBookIndexFile, true, 124, 4, false, 0},
 }};
-
-// Written under a fresh name, it takes its own when whole.
-constexpr std::string_view kLibraryName = "lib.bin";
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
@@ -91,9 +89,10 @@ bool MergeFiles(AppState& app, OutputFile& library, LibraryDirectory& directory)
     return true;
 }
 
-// A library that cannot be finished leaves nothing behind.
+// A library that cannot be finished leaves nothing behind: written under a
+// fresh name, it takes its own when whole.
 bool WriteTotalLibrary(AppState& app, const std::string& head, LibraryDirectory& directory) {
-    UnfinishedFile library(app.ui, AllFilePath(app.workDir, kLibraryName));
+    UnfinishedFile library(app.ui, AllFilePath(app.workDir, kMergedLibraryFile));
     if (!library.Created() || !MergeFiles(app, library.Output(), directory)) return false;
     library.Output().Seek(0);
     library.Output().Write(head);
@@ -128,7 +127,7 @@ private:
 
 std::optional<std::uint64_t> MaxUnpackedLineLength(AppState& app) {
     std::uint64_t longest = 0;
-    for (std::string_view name : {"ZhuKu1_unzip.txt", "Ti1_unzip.txt"}) {
+    for (std::string_view name : {kLibraryMarkedFile, kQuestionMarkedFile}) {
         std::optional<InputFile> text = OpenWorkingFile(app.ui, AllFilePath(app.workDir, name));
         if (!text) return std::nullopt;
         LongestLine lines;
@@ -144,7 +143,7 @@ std::optional<std::uint64_t> MaxUnpackedLineLength(AppState& app) {
 StepOutcome OnMergeLibrary(AppState& app) {
     if (TablesStillBeingMade(app)) return StepOutcome::kEndedEarly;
     // A merge that does not finish must not leave an earlier book's library.
-    if (!RemoveOutputFile(app.ui, AllFilePath(app.workDir, kLibraryName))) return StepOutcome::kEndedEarly;
+    if (!RemoveOutputFile(app.ui, AllFilePath(app.workDir, kMergedLibraryFile))) return StepOutcome::kEndedEarly;
     std::optional<FlagLine> flag = ReadFlagLine(app);
     if (!flag || !WriteLibTitleRecord(app, *flag) || !WriteLibIndex(app)) return StepOutcome::kEndedEarly;
     std::optional<VersionLine> version = WriteLibInfoRecord(app, flag->packageName);

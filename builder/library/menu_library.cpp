@@ -2,6 +2,7 @@
 
 #include "file_routines.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "little_endian.h"
 #include "menu_tables.h"
 
@@ -15,7 +16,7 @@ constexpr std::string_view kTitlesName = "Menu.dat";
 
 StepOutcome OnBuildMenuLibrary(AppState& app) {
     WaitCursor waitCursor(app.ui);
-    bool built = BuildMenuLibrary(app, "Menu.txt", "menu.bin");
+    bool built = BuildMenuLibrary(app, kMenuTextFile, kMenuTablesFile);
     waitCursor.End();
     app.ui.ShowMessage("OK!");
     return built ? StepOutcome::kCompleted : StepOutcome::kEndedEarly;

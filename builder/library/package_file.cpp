@@ -5,6 +5,7 @@
 #include "file_routines.h"
 #include "gbk_path.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "library_head.h"
 #include "little_endian.h"
 #include "source_date.h"
@@ -60,7 +61,7 @@ struct LibraryToPack {
 // The library, once it is known to begin with a library head and to fit
 // the head's size field.
 std::optional<LibraryToPack> OpenLibrary(AppState& app) {
-    std::string path = AllFilePath(app.workDir, "lib.bin");
+    std::string path = AllFilePath(app.workDir, kMergedLibraryFile);
     std::optional<InputFile> file = OpenWorkingFile(app.ui, path);
     if (!file) return std::nullopt;
     std::string head(kLibraryHeadBytes, '\0');

@@ -4,6 +4,7 @@
 #include "gbk_path.h"
 #include "guess_list.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "text_fields.h"
 
 #include <array>
@@ -23,8 +24,8 @@ struct VocabularyParts {
 };
 
 std::optional<VocabularyParts> CreateParts(AppState& app) {
-    constexpr std::array kNames{"mp3.dat",     "mp3.txt",     "gif.dat",   "gif.txt",
-                                "EngWord.bin", "EngWord.ind", "Guess.bin", "Guess.ind"};
+    constexpr std::array kNames{kSoundStoreFile, kSoundListFile,     kPictureStoreFile, kPictureListFile,
+                                kWordBankFile,   kWordBankIndexFile, kGuessListFile,    kGuessIndexFile};
     constexpr std::size_t kMediaFileCount = 4;  // a failure among these adds "新建文件失败!"
     std::vector<OutputFile> files;
     files.reserve(kNames.size());
@@ -61,7 +62,8 @@ std::string CompleteWorkbookName(std::string_view name) {
 // The texts of an earlier run must not stand for this book's when the
 // export or the word bank cannot write them: the catalogue walk reads
 // "A.txt".
-constexpr std::array<std::string_view, 4> kEarlierTexts{"词汇.txt", "A.txt", "File.err", "Guess.txt"};
+constexpr std::array<std::string_view, 4> kEarlierTexts{kVocabularyTextFile, kVocabularyUnitsFile, kMissingMediaFile,
+                                                         kGuessWordsFile};
 
 // Every one is tried; false when one stays.
 bool RemoveEarlierTexts(AppState& app) {
@@ -97,7 +99,7 @@ bool PackVocabulary(AppState& app, std::string_view vocabularyFolder, Vocabulary
 StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     std::optional<VocabularyParts> parts = CreateParts(app);
     if (!parts) return StepOutcome::kEndedEarly;
-    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, "Tovin目录.txt");
+    std::optional<FileBuffer> catalogue = ReadAllFile(app.ui, app.workDir, kCatalogueTextFile);
     if (!catalogue) {
         app.ui.ShowMessage("打开文件失败!");
         return StepOutcome::kEndedEarly;
@@ -114,7 +116,7 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     if (RefuseLongPath(app.ui, workbookPath) || !RemoveEarlierTexts(app)) return StepOutcome::kEndedEarly;
     if (!AcceptBookFile(app.ui, {bookFolder, workbookPath, "目录J列: "})) return StepOutcome::kEndedEarly;
     WaitCursor waitCursor(app.ui);
-    if (ExportVocabularyWorkbook(app, workbookPath, "词汇.txt", RemovedTextsNote(app), open) ==
+    if (ExportVocabularyWorkbook(app, workbookPath, kVocabularyTextFile, RemovedTextsNote(app), open) ==
         ExportOutcome::kStepEnded) {
         return StepOutcome::kEndedEarly;
     }

@@ -6,6 +6,7 @@
 
 #include "app_state.h"
 #include "file_routines.h"
+#include "intermediate_files.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,8 @@ struct VocabularyMediaKind {
     std::string_view listName;   // in "all"
 };
 
-inline constexpr VocabularyMediaKind kVocabularySounds{"mp3", ".mp3", "mp3.txt"};
-inline constexpr VocabularyMediaKind kVocabularyPictures{"png", ".gif", "gif.txt"};
+inline constexpr VocabularyMediaKind kVocabularySounds{"mp3", ".mp3", kSoundListFile};
+inline constexpr VocabularyMediaKind kVocabularyPictures{"png", ".gif", kPictureListFile};
 
 // A store and its list, created empty.
 struct VocabularyMediaFiles {

@@ -2,6 +2,7 @@
 
 #include "device_values.h"
 #include "host_path.h"
+#include "intermediate_files.h"
 #include "little_endian.h"
 #include "tarvix.h"
 #include "text_fields.h"
@@ -43,7 +44,7 @@ std::string OffsetField(WordBankOutputs& out, const VocabularyMediaList& list, s
 void ReportMissingMedia(AppState& app, std::size_t count) {
     if (count == 0) return;
     app.ui.ReportLeftOut("词汇中有" + std::to_string(count) + "个读音或图片在词汇文件夹中没有找到, 没有打包, 名称见 \"" +
-                         DisplayPath(AllFilePath(app.workDir, "File.err")) + "\" !");
+                         DisplayPath(AllFilePath(app.workDir, kMissingMediaFile)) + "\" !");
 }
 
 void AppendWord(WordBankOutputs& out, std::string_view line) {
@@ -64,12 +65,12 @@ void AppendWord(WordBankOutputs& out, std::string_view line) {
 }  // namespace
 
 bool BuildWordBank(AppState& app, WordBankFiles files) {
-    std::optional<FileBuffer> vocabulary = ReadAllFile(app.ui, app.workDir, "词汇.txt");
+    std::optional<FileBuffer> vocabulary = ReadAllFile(app.ui, app.workDir, kVocabularyTextFile);
     if (!vocabulary) return false;
     files.index.Write(LittleEndian32(0));  // the place of the record count
-    std::optional<OutputFile> missingMedia = CreateAllFile(app.ui, app.workDir, "File.err");
+    std::optional<OutputFile> missingMedia = CreateAllFile(app.ui, app.workDir, kMissingMediaFile);
     if (!missingMedia) return false;
-    std::optional<OutputFile> guessWords = CreateAllFile(app.ui, app.workDir, "Guess.txt");
+    std::optional<OutputFile> guessWords = CreateAllFile(app.ui, app.workDir, kGuessWordsFile);
     if (!guessWords) return false;
     std::vector<std::string_view> lines = CompleteLines(vocabulary->view());
     if (lines.empty()) return true;
@@ -84,7 +85,7 @@ bool BuildWordBank(AppState& app, WordBankFiles files) {
 }
 
 void ScrambleWordBank(AppState& app) {
-    std::optional<FileBuffer> bank = ReadAllFile(app.ui, app.workDir, "EngWord.bin");
+    std::optional<FileBuffer> bank = ReadAllFile(app.ui, app.workDir, kWordBankFile);
     if (!bank) return;
     std::string_view bytes = bank->view();
     for (std::size_t offset = 0; offset + 4 <= bytes.size();) {
@@ -94,7 +95,7 @@ void ScrambleWordBank(AppState& app) {
                         reinterpret_cast<std::uint8_t*>(bank->data() + offset + 4), length);
         offset += 4 + length;
     }
-    if (std::optional<OutputFile> rewritten = CreateAllFile(app.ui, app.workDir, "EngWord.bin")) {
+    if (std::optional<OutputFile> rewritten = CreateAllFile(app.ui, app.workDir, kWordBankFile)) {
         rewritten->Write(bytes);
     }
 }

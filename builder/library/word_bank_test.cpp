@@ -44,9 +44,9 @@ protected:
 };
 
 TEST_F(WordBankTest, OneRecordPerLineWithTheOffsetsAndTheTextFromColumnC) {
-    Build(
+    EXPECT_TRUE(Build(
         "*\tApple.mp3\tcat.gif\tbee\t0\tcat\t\t\t\t\t\r\n"
-        "\tbee\t\t\t12\tbee\t[bi:]\t蜜蜂\th\tj\tk\r\n");
+        "\tbee\t\t\t12\tbee\t[bi:]\t蜜蜂\th\tj\tk\r\n"));
     EXPECT_EQ(ui.messages, Messages{});
     // "0\tcat" and five TABs: 10 bytes of text, so L = 12 + 10 + 1.
     std::string first = LittleEndian32(23) + I32(0) + I32(0) + I32(57) + std::string("0\tcat\t\t\t\t\t\0", 11);
@@ -60,10 +60,10 @@ TEST_F(WordBankTest, OneRecordPerLineWithTheOffsetsAndTheTextFromColumnC) {
 }
 
 TEST_F(WordBankTest, NamesNotFoundGoToFileErrInLineOrderAndFIL) {
-    Build(
+    EXPECT_TRUE(Build(
         "\tapple\tcat.mp3\tApple.wav\t0\tw1\t\t\t\t\t\r\n"
         "\t\t\t\t0\tw2\t\t\t\t\t\r\n"  // empty cells are no names
-        "\tcat.gif\tdog\t\t0\tw3\t\t\t\t\t\r\n");
+        "\tcat.gif\tdog\t\t0\tw3\t\t\t\t\t\r\n"));
     EXPECT_EQ(All("File.err"), "apple\r\ncat.mp3\r\nApple.wav\r\ncat.gif\r\ndog\r\n");
     // The package lacks them: one counted message with their number.
     EXPECT_EQ(ui.messages, Messages{"词汇中有5个读音或图片在词汇文件夹中没有找到, 没有打包, 名称见 \"" +
@@ -72,17 +72,17 @@ TEST_F(WordBankTest, NamesNotFoundGoToFileErrInLineOrderAndFIL) {
 }
 
 TEST_F(WordBankTest, GuessWordsAreColumnDOfTheLinesWithColumnM) {
-    Build(
+    EXPECT_TRUE(Build(
         "x\t\t\t\t0\tone\t\t\t\t\t\r\n"
         "\t\t\t\t0\ttwo\t\t\t\t\t\r\n"
         " \t\t\t\t0\tthree\t\t\t\t\t\r\n"
-        "\t\t\t\t0\tlast\t\t\t\t\t");  // without its line end: not read
+        "\t\t\t\t0\tlast\t\t\t\t\t"));  // without its line end: not read
     EXPECT_EQ(All("Guess.txt"), "one\r\nthree\r\n");
     EXPECT_EQ(All("EngWord.ind").substr(0, 4), LittleEndian32(3));
 }
 
 TEST_F(WordBankTest, AShortLineStillGivesItsRecordSoThatWordNumbersStay) {
-    Build("*\r\n\r\n");
+    EXPECT_TRUE(Build("*\r\n\r\n"));
     std::string empty = LittleEndian32(13) + I32(-1) + I32(-1) + I32(-1) + std::string(1, '\0');
     EXPECT_EQ(All("EngWord.bin"), empty + empty);
     EXPECT_EQ(All("Guess.txt"), "\r\n");  // an empty word
@@ -122,9 +122,10 @@ TEST_F(WordBankTest, ScramblingGivesEachRecordOneMaskAndLeavesItsLengthPlain) {
     std::string vocabulary;
     for (int i = 0; i < 40; ++i)
         vocabulary += "\tApple\t\t\t" + std::to_string(i) + "\tword number " + std::to_string(i) + "\t\t\t\t\t\r\n";
-    Build(vocabulary);
+    ASSERT_TRUE(Build(vocabulary));
     std::string plain = All("EngWord.bin");
     ScrambleWordBank(app);
+    EXPECT_EQ(ui.messages, Messages{});
     std::string scrambled = All("EngWord.bin");
     ASSERT_EQ(scrambled.size(), plain.size());
     std::string index = All("EngWord.ind");

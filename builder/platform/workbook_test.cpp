@@ -452,20 +452,24 @@ TEST(WorkbookTest, RefusesFromItsHeaderAFileThatNoWorkbookCanBe) {
 TEST(WorkbookTest, RefusesWhatIsNotABiff8Workbook) {
     std::string biff5Bof = LittleEndian16(0x0500) + LittleEndian16(0x0005) + std::string(4, '\0');
     std::string biff5 = LittleEndian16(0x0809) + LittleEndian16(8) + biff5Bof + LittleEndian16(0x000A) + LittleEndian16(0);
-    const std::string inputs[] = {
-        "",
-        "ID;P\r\nC;Y1;X1;K\"text\"\r\n",
-        std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "short",
-        BuildCompoundFile({{u"Book", biff5}}),
-        BuildCompoundFile({{u"Workbook", biff5}}),
-        BuildCompoundFile({{u"WordDocument", std::string(5000, 'w')}}),
+    const std::string notBiff8 = "not an Excel 97-2003 (BIFF8) workbook";
+    const struct {
+        const char* what;
+        std::string input;
+        std::string says;
+    } cases[] = {
+        {"an empty file", "", notBiff8},
+        {"a text spreadsheet", "ID;P\r\nC;Y1;X1;K\"text\"\r\n", notBiff8},
+        {"a container cut in its header", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "short",
+         "the file is damaged (the container's header is incomplete)"},
+        {"a BIFF5 stream named Book", BuildCompoundFile({{u"Book", biff5}}), notBiff8},
+        {"a BIFF5 stream named Workbook", BuildCompoundFile({{u"Workbook", biff5}}), notBiff8},
+        {"a document of another program", BuildCompoundFile({{u"WordDocument", std::string(5000, 'w')}}), notBiff8},
     };
-    for (const std::string& input : inputs) {
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_EQ(ReadBytes(input, error), nullptr);
-        EXPECT_THAT(error, ::testing::AnyOf(
-                               "cannot open workbook 书/目录.xls: not an Excel 97-2003 (BIFF8) workbook",
-                               HasSubstr("cannot open workbook 书/目录.xls: the file is damaged")));
+        EXPECT_EQ(ReadBytes(c.input, error), nullptr) << c.what;
+        EXPECT_EQ(error, "cannot open workbook 书/目录.xls: " + c.says) << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 // user interface that remembers what it was told.
 #pragma once
 
+#include "scratch_files.h"
 #include "user_interface.h"
 
 #include <signal.h>
@@ -27,20 +28,11 @@ public:
     int waitCursorsBegun = 0;
 };
 
-// A fresh folder below the system's temporary folder, removed at the end.
-class TempFolder {
+// A scratch folder that also names itself in the core's form.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
     // The folder in the core's form (GBK, '\').
     std::string CorePath() const;
-
-private:
-    std::filesystem::path path_;
 };
 
 // A scratch working folder with its folder "all", as the steps expect it.
@@ -92,8 +84,5 @@ std::filesystem::path HostName(std::string_view gbk);
 
 // Bytes written as hexadecimal pairs with blanks between them, "FF 0A ...".
 std::string Hex(std::string_view text);
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes);
-std::string ReadFile(const std::filesystem::path& path);
 
 }  // namespace quendra::testing
