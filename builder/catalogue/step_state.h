@@ -3,6 +3,7 @@
 // folders and the media record being written. One object for the step.
 #pragma once
 
+#include "book_path.h"
 #include "file_routines.h"
 #include "user_interface.h"
 
@@ -48,6 +49,13 @@ struct StepState {
     // How a message names the cell of `column` whose name is being read:
     // its row when the walk has set one, else the column alone; then ": ".
     std::string ColumnPlace(char column) const;
+
+    // The book's folder, sheetDir, opened on first use for the rest of the
+    // step: its path is resolved once, not again for each file.
+    const BookFolder& Book();
+
+private:
+    std::optional<BookFolder> book_;
 };
 
 }  // namespace quendra

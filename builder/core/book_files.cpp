@@ -1,8 +1,5 @@
 #include "book_files.h"
 
-#include "book_path.h"
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -26,9 +23,10 @@ bool Refuse(UserInterface& ui, const BookName& name, BookPathFault fault) {
 
 }  // namespace
 
-std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
-    if (RefuseLongPath(ui, name.path)) return std::nullopt;
-    OpenedBookFile opened = OpenBookFileForReading(name.bookFolder, name.path);
+namespace {
+
+// The opened file as a stream; "<place>not open %s" when nothing was opened.
+std::optional<InputFile> StreamOf(UserInterface& ui, const BookName& name, const OpenedBookFile& opened) {
     if (Refuse(ui, name, opened.fault)) return std::nullopt;
     std::FILE* file = opened.descriptor < 0 ? nullptr : ::fdopen(opened.descriptor, "rb");
     if (file == nullptr) {
@@ -41,6 +39,13 @@ std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
     return InputFile(ui, std::string(name.path), file, opened.size);
 }
 
+}  // namespace
+
+std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
+    if (RefuseLongPath(ui, name.path)) return std::nullopt;
+    return StreamOf(ui, name, OpenBookFileForReading(name.book, name.path));
+}
+
 std::optional<FileBuffer> ReadBookFile(UserInterface& ui, const BookName& name) {
     std::optional<InputFile> file = OpenBookFile(ui, name);
     if (!file) return std::nullopt;
@@ -48,19 +53,23 @@ std::optional<FileBuffer> ReadBookFile(UserInterface& ui, const BookName& name) 
 }
 
 FolderListing ReadBookFolder(UserInterface& ui, const BookName& name) {
-    if (Refuse(ui, name, ResolveBookPath(name.bookFolder, name.path).fault)) return {FolderState::kUnreadable, {}};
-    return ReadFolder(ui, name.path);
+    OpenedBookFolder opened = OpenBookFolder(name.book, name.path);
+    if (Refuse(ui, name, opened.fault)) return {FolderState::kUnreadable, {}};
+    if (opened.missing) return {FolderState::kMissing, {}};
+    return ReadOpenFolder(ui, name.path, opened.descriptor);
 }
 
 bool AcceptBookFile(UserInterface& ui, const BookName& name) {
-    ResolvedBookPath resolved = ResolveBookPath(name.bookFolder, name.path);
-    BookPathFault fault = resolved.fault;
-    struct stat status {};
-    if (fault == BookPathFault::kNone && !resolved.hostPath.empty() &&
-        ::stat(resolved.hostPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        fault = BookPathFault::kNotRegularFile;
-    }
-    return !Refuse(ui, name, fault);
+    OpenedBookFile opened = OpenBookFileForReading(name.book, name.path);
+    if (opened.descriptor >= 0) ::close(opened.descriptor);
+    return !Refuse(ui, name, opened.fault);
+}
+
+std::optional<InputFile> OpenEditorsFile(UserInterface& ui, const BookFolder& book, std::string_view path) {
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    BookName name{book, path, ""};
+    bool inBook = CheckBookPathName(book.Path(), path) == BookPathFault::kNone;
+    return StreamOf(ui, name, inBook ? OpenBookFileForReading(book, path) : OpenRegularFileForReading(path));
 }
 
 }  // namespace quendra

@@ -267,12 +267,20 @@ std::string ShownFolder(std::string_view folder) {
     return DisplayPath(FileNameOf(folder).empty() ? FolderOfPath(folder) : folder);
 }
 
+// "not open %s" for a folder that exists but cannot be listed.
+FolderListing Reported(UserInterface& ui, std::string_view folder, FolderListing listing) {
+    if (listing.state == FolderState::kUnreadable) ui.ReportFileFailure("not open " + ShownFolder(folder));
+    return listing;
+}
+
 }  // namespace
 
 FolderListing ReadFolder(UserInterface& ui, std::string_view folder) {
-    FolderListing listing = ListFolder(folder);
-    if (listing.state == FolderState::kUnreadable) ui.ReportFileFailure("not open " + ShownFolder(folder));
-    return listing;
+    return Reported(ui, folder, ListFolder(folder));
+}
+
+FolderListing ReadOpenFolder(UserInterface& ui, std::string_view folder, int descriptor) {
+    return Reported(ui, folder, ListOpenFolder(descriptor));
 }
 
 void ReportRefusedEntry(UserInterface& ui, std::string_view folder, const FolderEntry& entry) {

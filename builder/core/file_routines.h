@@ -161,6 +161,8 @@ std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view work
 // is reported as "not open %s"; one that does not exist is the caller's to
 // tell of. Either way the listing holds no entry and its state says which.
 FolderListing ReadFolder(UserInterface& ui, std::string_view folder);
+// The same for the folder of that path already opened (see ListOpenFolder).
+FolderListing ReadOpenFolder(UserInterface& ui, std::string_view folder, int descriptor);
 
 // Shows "not open %s: " and why, for an entry of the folder that the caller
 // would take but that the core has no name for (see FolderEntry).

@@ -109,7 +109,7 @@ void EndDmsSection(FormatterState& formatter) {
 
 void FormatKnowledgeFile(StepState& step, FormatterState& formatter, std::string_view fileName) {
     SetFormattedFile(formatter, step.mediaDir + std::string(fileName));
-    std::optional<FileBuffer> file = ReadBookFile(step.ui, {step.sheetDir, formatter.filePath, step.ColumnPlace('M')});
+    std::optional<FileBuffer> file = ReadBookFile(step.ui, {step.Book(), formatter.filePath, step.ColumnPlace('M')});
     if (!file) {
         step.ui.ShowMessage("打开文件失败!");
         return;

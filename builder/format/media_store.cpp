@@ -54,7 +54,8 @@ bool AppendRecord(StepState& state, std::uint8_t type, const ContentRule& rule, 
 std::string NotFoundMessage(std::string_view path) { return "找不到\"" + DisplayPath(path) + "\" 文件 !"; }
 
 // A name of the book is opened through the book's checks, with its place;
-// the cover (no place) is the editor's own file.
+// the cover (no place) is the editor's own file, but a regular file, and
+// one of the book's when it lies there.
 void PackMedia(StepState& state, std::string_view nameForType, std::string path, std::string_view unknownMessage,
                std::optional<std::string_view> place) {
     if (!state.mediaStoreFile) return;
@@ -64,7 +65,7 @@ void PackMedia(StepState& state, std::string_view nameForType, std::string path,
     std::replace(path.begin(), path.end(), '/', '\\');
     state.recordTitle = MediaTitle(path);
     std::optional<InputFile> file =
-        place ? OpenBookFile(state.ui, {state.sheetDir, path, *place}) : OpenInputFile(state.ui, path);
+        place ? OpenBookFile(state.ui, {state.Book(), path, *place}) : OpenEditorsFile(state.ui, state.Book(), path);
     AppendRecord(state, type, ContentRuleOf(type), path, file ? &*file : nullptr);
 }
 
@@ -120,7 +121,7 @@ bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource me
 bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
                        std::string_view place) {
     if (!state.mediaStoreFile) return false;
-    std::optional<InputFile> file = OpenBookFile(state.ui, {state.sheetDir, path, place});
+    std::optional<InputFile> file = OpenBookFile(state.ui, {state.Book(), path, place});
     return AppendRecord(state, type, rule, path, file ? &*file : nullptr);
 }
 
