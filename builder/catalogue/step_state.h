@@ -27,6 +27,7 @@ struct StepState {
     std::optional<OutputFile> mediaStoreFile;  // "other.dat"; its length is the next record's offset
     std::optional<OutputFile> labOffsetFile;   // "ShiYan.dat"
     std::optional<OutputFile> placeFile;       // "TextPlaces.txt": where texts and questions stand in the book
+    std::string placeLine;                     // the line of a place being written, kept for the next
 
     std::int32_t recordNo = 0;      // value of the next menu leaf
     std::int32_t libraryLines = 0;  // library lines begun; fewer than recordNo while a leaf awaits its line

@@ -3,14 +3,24 @@
 #include "text_fields.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace quendra {
 
-std::string TextPlaceLine(std::string_view textFile, std::int64_t line, std::string_view place) {
-    std::string text(place);
+void AppendTextPlaceLine(std::string& lines, std::string_view textFile, std::int64_t line,
+                         std::initializer_list<std::string_view> place) {
+    char digits[24];
+    lines += textFile;
+    lines += '\t';
+    lines.append(digits, std::to_chars(std::begin(digits), std::end(digits), line).ptr);
+    lines += '\t';
+    std::size_t start = lines.size();
+    for (std::string_view piece : place) lines += piece;
     // A place holds no line end or TAB of its own, so that it stays one field.
-    std::ranges::replace_if(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x20; }, '?');
-    return std::string(textFile) + "\t" + std::to_string(line) + "\t" + text + "\r\n";
+    std::replace_if(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x20; }, '?');
+    lines += "\r\n";
 }
 
 std::optional<std::string_view> FindTextPlace(std::string_view places, std::string_view textFile, std::size_t line) {

@@ -95,7 +95,7 @@ void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
     }
     if (!formatter.paragraph.empty()) {
         WriteMenuLine(step, level, title(SectionTitle::kHandsOn), MenuEntryType::kKnowledgeText, TakeRecordNo(step));
-        RecordTextPlace(step, "ZhuKu.txt", step.libraryLines, "\"" + formatter.shownPath + "\" 中的文字");
+        RecordTextPlace(step, "ZhuKu.txt", step.libraryLines, {"\"", formatter.shownPath, "\" 中的文字"});
         WriteLibraryLine(step, LibraryRecordKind::kText, EndParagraph(formatter));
     }
 }
