@@ -2,9 +2,9 @@
 
 #include "text_fields.h"
 
-#include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <span>
 
 namespace quendra {
 
@@ -17,9 +17,9 @@ void AppendTextPlaceLine(std::string& lines, std::string_view textFile, std::int
     lines += '\t';
     std::size_t start = lines.size();
     for (std::string_view piece : place) lines += piece;
-    // A place holds no line end or TAB of its own, so that it stays one field.
-    std::replace_if(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(),
-                    [](char byte) { return static_cast<unsigned char>(byte) < 0x20; }, '?');
+    // A place holds no line end or TAB of its own, so that it stays one field
+    // (a loop without a branch, which the compiler makes one of many bytes).
+    for (char& byte : std::span(lines).subspan(start)) byte = static_cast<unsigned char>(byte) < 0x20 ? '?' : byte;
     lines += "\r\n";
 }
 
