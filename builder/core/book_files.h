@@ -27,8 +27,9 @@ struct BookName {
 std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name);
 std::optional<FileBuffer> ReadBookFile(UserInterface& ui, const BookName& name);
 
-// A folder inside the book's folder, listed as ReadFolder lists it; one
-// that is refused holds no entry and counts as unreadable.
+// A folder inside the book's folder, listed as ReadOpenFolder lists it; one
+// that is refused holds no entry and counts as unreadable, one that does not
+// exist is the caller's to tell of.
 FolderListing ReadBookFolder(UserInterface& ui, const BookName& name);
 
 // For a file that a reader opens through the book itself: false after the

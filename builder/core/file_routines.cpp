@@ -267,20 +267,12 @@ std::string ShownFolder(std::string_view folder) {
     return DisplayPath(FileNameOf(folder).empty() ? FolderOfPath(folder) : folder);
 }
 
-// "not open %s" for a folder that exists but cannot be listed.
-FolderListing Reported(UserInterface& ui, std::string_view folder, FolderListing listing) {
-    if (listing.state == FolderState::kUnreadable) ui.ReportFileFailure("not open " + ShownFolder(folder));
-    return listing;
-}
-
 }  // namespace
 
-FolderListing ReadFolder(UserInterface& ui, std::string_view folder) {
-    return Reported(ui, folder, ListFolder(folder));
-}
-
 FolderListing ReadOpenFolder(UserInterface& ui, std::string_view folder, int descriptor) {
-    return Reported(ui, folder, ListOpenFolder(descriptor));
+    FolderListing listing = ListOpenFolder(descriptor);
+    if (listing.state == FolderState::kUnreadable) ui.ReportFileFailure("not open " + ShownFolder(folder));
+    return listing;
 }
 
 void ReportRefusedEntry(UserInterface& ui, std::string_view folder, const FolderEntry& entry) {
