@@ -175,8 +175,9 @@ BookFolder::Opened BookFolder::OpenRelative(const std::string& relative, int fla
         int descriptor = OpenByKernel(descriptor_, relative, flags);
         if (descriptor >= 0) return {BookPathFault::kNone, descriptor};
         if (errno == ENOSYS) kernelLacksOpenat2 = true;
-        // A link on the way may still lead inside, written from the root.
-        if (errno != EXDEV && errno != ENOSYS) return {BookPathFault::kNone, -1, errno};
+        // A link on the way may still lead inside, written from the root; a
+        // folder renamed again and again meanwhile is looked at as opened.
+        if (errno != EXDEV && errno != ENOSYS && errno != EAGAIN) return {BookPathFault::kNone, -1, errno};
     }
     return OpenCheckingWhatOpened(relative, flags);
 }
