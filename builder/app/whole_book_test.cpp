@@ -15,11 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace quendra {
 namespace {
@@ -356,6 +363,54 @@ TEST_F(WholeBook, BookWithItsNamesInGbkGivesTheSamePackage) {
     ASSERT_TRUE(fs::exists(gbk / "book" / std::string("数学同步") / std::string("数轴") / std::string("知识理解1.txt")));
     ASSERT_EQ(BuildWholeBook(gbk), 0);
     EXPECT_TRUE(Package() == ReadFile(gbk / "book" / HostName(kPackageName)));
+}
+
+// Another user swaps folders of the book for links to copies outside, whose
+// files differ, and back, again and again while whole builds run (a book in
+// a shared folder): a build refuses what led out, and then writes no
+// package, or packs the book as it is; never a byte of the copies.
+TEST_F(WholeBook, FoldersSwappedForLinksOutWhileBuildingNeverReachThePackage) {
+    fs::path work = PrepareWorkingFolder(scratch_->path() / "swapped");
+    fs::path outside = scratch_->path() / "outside";
+    std::vector<std::pair<fs::path, fs::path>> swaps;  // a folder of the book, a link to its copy beside it
+    for (std::string_view name : {"Orvande文档", "数学同步", "词汇"}) {
+        fs::path folder = work / "book" / HostName(name);
+        fs::create_directories(outside / HostName(name));
+        fs::copy(folder, outside / HostName(name), fs::copy_options::recursive);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(outside / HostName(name))) {
+            if (entry.is_regular_file()) testing::WriteFile(entry.path(), ReadFile(entry.path()) + "OUTSIDE");
+        }
+        fs::path link = work / "book" / (HostName(name).string() + "-link");
+        fs::create_directory_symlink(outside / HostName(name), link);
+        swaps.emplace_back(folder, link);
+    }
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            // Out for a moment and back for longer: some builds see the book whole.
+            for (const auto& [folder, link] : swaps) {
+                for (useconds_t pause : {200, 1000}) {
+                    syscall(SYS_renameat2, AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+                    ::usleep(pause);
+                }
+            }
+        }
+    });
+    const fs::path package = work / "book" / HostName(kPackageName);
+    for (int build = 0; build < 8; ++build) {
+        fs::remove(package);
+        int status = BuildWholeBook(work);
+        for (const fs::directory_entry& entry : fs::directory_iterator(work / "all")) {
+            EXPECT_EQ(ReadFile(entry.path()).find("OUTSIDE"), std::string::npos) << entry.path() << ", build " << build;
+        }
+        if (fs::exists(package)) {
+            EXPECT_TRUE(ReadFile(package) == Package()) << "build " << build << " packed what lies outside the book";
+        } else {
+            EXPECT_EQ(status, 1) << "build " << build;
+        }
+    }
+    done = true;
+    swapper.join();
 }
 
 }  // namespace

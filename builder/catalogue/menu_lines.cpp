@@ -74,12 +74,16 @@ void WriteGroupLine(LineState& state, SectionTitle title) {
 
 void WriteLibraryLine(LineState& state, LibraryRecordKind kind, std::string_view payload) {
     BeginLibraryLine(state, kind);
-    std::string rest = "\t";
-    rest += payload;
+    Append(state.libraryFile, "\t");
     // The device ends a text at a line feed: a cell's line break (Alt+Enter)
-    // becomes the CR that breaks a line inside a text.
-    std::ranges::replace(rest, '\n', '\r');
-    Append(state.libraryFile, rest);
+    // becomes the CR that breaks a line inside a text. The text goes out as
+    // it stands between them, not copied first.
+    for (std::size_t feed = payload.find('\n'); feed != std::string_view::npos; feed = payload.find('\n')) {
+        Append(state.libraryFile, payload.substr(0, feed));
+        Append(state.libraryFile, "\r");
+        payload.remove_prefix(feed + 1);
+    }
+    Append(state.libraryFile, payload);
     EndLibraryLine(state);
 }
 

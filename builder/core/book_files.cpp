@@ -1,8 +1,5 @@
 #include "book_files.h"
 
-#include "book_path.h"
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -24,23 +21,8 @@ bool Refuse(UserInterface& ui, const BookName& name, BookPathFault fault) {
     return true;
 }
 
-// Why a file of the name would be refused, as far as it can be told
-// before it is opened.
-BookPathFault FileFault(const BookName& name) {
-    ResolvedBookPath resolved = ResolveBookPath(name.bookFolder, name.path);
-    struct stat status {};
-    if (resolved.fault == BookPathFault::kNone && !resolved.hostPath.empty() &&
-        ::stat(resolved.hostPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        return BookPathFault::kNotRegularFile;
-    }
-    return resolved.fault;
-}
-
-}  // namespace
-
-std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
-    if (RefuseLongPath(ui, name.path)) return std::nullopt;
-    OpenedBookFile opened = OpenBookFileForReading(name.bookFolder, name.path);
+// The opened file as a stream; "<place>not open %s" when nothing was opened.
+std::optional<InputFile> StreamOf(UserInterface& ui, const BookName& name, const OpenedBookFile& opened) {
     if (Refuse(ui, name, opened.fault)) return std::nullopt;
     std::FILE* file = opened.descriptor < 0 ? nullptr : ::fdopen(opened.descriptor, "rb");
     if (file == nullptr) {
@@ -53,6 +35,20 @@ std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
     return InputFile(ui, std::string(name.path), file, opened.size);
 }
 
+// Why a file of the name is refused, told by opening it as the steps do.
+BookPathFault FileFault(const BookName& name) {
+    OpenedBookFile opened = OpenBookFileForReading(name.book, name.path);
+    if (opened.descriptor >= 0) ::close(opened.descriptor);
+    return opened.fault;
+}
+
+}  // namespace
+
+std::optional<InputFile> OpenBookFile(UserInterface& ui, const BookName& name) {
+    if (RefuseLongPath(ui, name.path)) return std::nullopt;
+    return StreamOf(ui, name, OpenBookFileForReading(name.book, name.path));
+}
+
 std::optional<FileBuffer> ReadBookFile(UserInterface& ui, const BookName& name) {
     std::optional<InputFile> file = OpenBookFile(ui, name);
     if (!file) return std::nullopt;
@@ -60,12 +56,21 @@ std::optional<FileBuffer> ReadBookFile(UserInterface& ui, const BookName& name) 
 }
 
 FolderListing ReadBookFolder(UserInterface& ui, const BookName& name) {
-    if (Refuse(ui, name, ResolveBookPath(name.bookFolder, name.path).fault)) return {FolderState::kUnreadable, {}};
-    return ReadFolder(ui, name.path);
+    OpenedBookFolder opened = OpenBookFolder(name.book, name.path);
+    if (Refuse(ui, name, opened.fault)) return {FolderState::kUnreadable, {}};
+    if (opened.missing) return {FolderState::kMissing, {}};
+    return ReadOpenFolder(ui, name.path, opened.descriptor);
 }
 
 bool AcceptBookFile(UserInterface& ui, const BookName& name) { return !Refuse(ui, name, FileFault(name)); }
 
 bool IsRefusedBookFile(const BookName& name) { return FileFault(name) != BookPathFault::kNone; }
+
+std::optional<InputFile> OpenEditorsFile(UserInterface& ui, const BookFolder& book, std::string_view path) {
+    if (RefuseLongPath(ui, path)) return std::nullopt;
+    BookName name{book, path, ""};
+    bool inBook = CheckBookPathName(book.Path(), path) == BookPathFault::kNone;
+    return StreamOf(ui, name, inBook ? OpenBookFileForReading(book, path) : OpenRegularFileForReading(path));
+}
 
 }  // namespace quendra

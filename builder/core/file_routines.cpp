@@ -300,8 +300,8 @@ std::string ShownFolder(std::string_view folder) {
 
 }  // namespace
 
-FolderListing ReadFolder(UserInterface& ui, std::string_view folder) {
-    FolderListing listing = ListFolder(folder);
+FolderListing ReadOpenFolder(UserInterface& ui, std::string_view folder, int descriptor) {
+    FolderListing listing = ListOpenFolder(descriptor);
     if (listing.state == FolderState::kUnreadable) ui.ReportFileFailure("not open " + ShownFolder(folder));
     return listing;
 }

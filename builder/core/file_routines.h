@@ -174,10 +174,9 @@ std::optional<InputFile> OpenWorkingFile(UserInterface& ui, std::string_view pat
 std::optional<OutputFile> CreateFileAt(UserInterface& ui, std::string_view path);
 std::optional<OutputFile> CreateAllFile(UserInterface& ui, std::string_view workDir, std::string_view name);
 
-// Lists a folder (see ListFolder). A folder that exists but cannot be listed
-// is reported as "not open %s"; one that does not exist is the caller's to
-// tell of. Either way the listing holds no entry and its state says which.
-FolderListing ReadFolder(UserInterface& ui, std::string_view folder);
+// Lists the folder of that path, already opened (see ListOpenFolder). One
+// that cannot be listed is reported as "not open %s" and holds no entry.
+FolderListing ReadOpenFolder(UserInterface& ui, std::string_view folder, int descriptor);
 
 // Shows "not open %s: " and why, for an entry of the folder that the caller
 // would take but that the core has no name for (see FolderEntry).

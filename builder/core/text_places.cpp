@@ -4,14 +4,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <span>
 
 namespace quendra {
 
-std::string TextPlaceLine(std::string_view textFile, std::int64_t line, std::string_view place) {
-    std::string text(place);
-    // A place holds no line end or TAB of its own, so that it stays one field.
-    std::ranges::replace_if(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x20; }, '?');
-    return std::string(textFile) + "\t" + std::to_string(line) + "\t" + text + "\r\n";
+void AppendTextPlaceLine(std::string& lines, std::string_view textFile, std::int64_t line,
+                         std::initializer_list<std::string_view> place) {
+    char digits[24];
+    lines += textFile;
+    lines += '\t';
+    lines.append(digits, std::to_chars(std::begin(digits), std::end(digits), line).ptr);
+    lines += '\t';
+    std::size_t start = lines.size();
+    for (std::string_view piece : place) lines += piece;
+    // A place holds no line end or TAB of its own, so that it stays one field
+    // (a loop without a branch, which the compiler makes one of many bytes).
+    for (char& byte : std::span(lines).subspan(start)) byte = static_cast<unsigned char>(byte) < 0x20 ? '?' : byte;
+    lines += "\r\n";
 }
 
 namespace {

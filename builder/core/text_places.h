@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace quendra {
 
 inline constexpr std::string_view kTextPlacesFile = "TextPlaces.txt";
 
-// The line that records `place` for line `line` of `textFile`.
-std::string TextPlaceLine(std::string_view textFile, std::int64_t line, std::string_view place);
+// Appends the line that records the place, the pieces in turn, for line
+// `line` of `textFile`. A step records a place for each text line: the
+// pieces spare it making a string of each place first.
+void AppendTextPlaceLine(std::string& lines, std::string_view textFile, std::int64_t line,
+                         std::initializer_list<std::string_view> place);
 
 // The place recorded for line `line` of `textFile` in the whole text
 // `places`; nothing when none is.

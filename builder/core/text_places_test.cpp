@@ -5,14 +5,20 @@
 namespace quendra {
 namespace {
 
+std::string TextPlaceLine(std::string_view textFile, std::int64_t line, std::initializer_list<std::string_view> place) {
+    std::string lines;
+    AppendTextPlaceLine(lines, textFile, line, place);
+    return lines;
+}
+
 TEST(TextPlaces, ALineRecordsThePlaceOfOneTextLine) {
-    EXPECT_EQ(TextPlaceLine("Ti.txt", 12, "\"课文一.txt\" 文件中第3行的题"), "Ti.txt\t12\t\"课文一.txt\" 文件中第3行的题\r\n");
-    EXPECT_EQ(TextPlaceLine("ZhuKu.txt", 0, "a\tb\r\nc"), "ZhuKu.txt\t0\ta?b??c\r\n") << "one field on one line";
+    EXPECT_EQ(TextPlaceLine("Ti.txt", 12, {"\"课文一.txt\" 文件中第3行的题"}), "Ti.txt\t12\t\"课文一.txt\" 文件中第3行的题\r\n");
+    EXPECT_EQ(TextPlaceLine("ZhuKu.txt", 0, {"a\tb", "\r\nc"}), "ZhuKu.txt\t0\ta?b??c\r\n") << "one field on one line";
 }
 
 TEST(TextPlaces, FoundByTheTextFileAndTheWholeLineNumber) {
-    const std::string places = TextPlaceLine("ZhuKu.txt", 12, "十二") + TextPlaceLine("Ti.txt", 1, "题一") +
-                               TextPlaceLine("ZhuKu.txt", 1, "一") + "ZhuKu.txt\t5\r\nTi.txt\t7\t没有行尾";
+    const std::string places = TextPlaceLine("ZhuKu.txt", 12, {"十二"}) + TextPlaceLine("Ti.txt", 1, {"题", "一"}) +
+                               TextPlaceLine("ZhuKu.txt", 1, {"一"}) + "ZhuKu.txt\t5\r\nTi.txt\t7\t没有行尾";
     const struct {
         std::string_view textFile;
         std::size_t line;
@@ -29,8 +35,8 @@ TEST(TextPlaces, FoundByTheTextFileAndTheWholeLineNumber) {
 // media) stands where the next placed text stands, or past the last one
 // where the last stands.
 TEST(TextPlaces, NearALineThePlaceFromItOnOrElseBeforeIt) {
-    const std::string places = TextPlaceLine("ZhuKu.txt", 12, "十二") + TextPlaceLine("Ti.txt", 3, "题三") +
-                               TextPlaceLine("ZhuKu.txt", 4, "四") + TextPlaceLine("ZhuKu.txt", 9, "九");
+    const std::string places = TextPlaceLine("ZhuKu.txt", 12, {"十二"}) + TextPlaceLine("Ti.txt", 3, {"题三"}) +
+                               TextPlaceLine("ZhuKu.txt", 4, {"四"}) + TextPlaceLine("ZhuKu.txt", 9, {"九"});
     const struct {
         std::string_view textFile;
         std::size_t line;

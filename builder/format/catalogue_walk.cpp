@@ -25,7 +25,7 @@ enum class RowOutcome { kNext, kStopRows, kEndStep };
 // How a message about a row of the workbook begins; rowNumber counts the
 // header as row 1, as the workbook does.
 std::string RowPlace(const CatalogueWalk& walk, std::size_t rowNumber) {
-    return "\"" + DisplayPath(walk.workbookPath) + "\" 中第" + std::to_string(rowNumber) + "行";
+    return "\"" + walk.shownWorkbook + "\" 中第" + std::to_string(rowNumber) + "行";
 }
 
 // A cell named by its row and column letter, and its text.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "formatter_state.h"
+#include "host_path.h"
 #include "step_state.h"
 #include "vocabulary_entry.h"
 
@@ -21,6 +22,8 @@ struct CatalogueWalk {
     FormatterState& formatter;
     OutputFile& versionFile;       // "Version.txt": edition TAB subject TAB grade
     std::string_view workbookPath; // the catalogue workbook, whose rows messages name
+    // The same as messages show it, made once: every row's place names it.
+    std::string shownWorkbook = DisplayPath(workbookPath);
     bool versionWritten = false;   // a second version row stops the rows
     bool sectionBegun = false;     // a level-1 heading came: lesson audio has a section
     bool vocabularyOn = false;     // a row named the vocabulary workbook

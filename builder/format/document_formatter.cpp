@@ -135,7 +135,7 @@ void FormatDocument(StepState& step, FormatterState& formatter, std::string_view
     formatter.docName = name;
     step.mediaDir = step.sheetDir + "\\Orvande文档";
     SetFormattedFile(formatter, step.mediaDir + "\\" + name + ".txt");
-    std::optional<FileBuffer> file = ReadBookFile(step.ui, {step.sheetDir, formatter.filePath, step.ColumnPlace('H')});
+    std::optional<FileBuffer> file = ReadBookFile(step.ui, {step.Book(), formatter.filePath, step.ColumnPlace('H')});
     if (!file) {
         step.ui.ShowMessage("打开文件失败!");
         SettleLibraryLines(step);  // a leaf the walk wrote for the document gets its line

@@ -1,17 +1,39 @@
 #include "document_messages.h"
 
+#include "intermediate_files.h"
 #include "text_places.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace quendra {
 
+namespace {
+
+constexpr std::string_view kBeforeLine = "\" 文件中第";
+constexpr std::string_view kAfterLine = "行";
+
+}  // namespace
+
 std::string DocumentPlace(const FormatterState& formatter, std::int32_t line) {
-    return "\"" + formatter.shownPath + "\" 文件中第" + std::to_string(line) + "行";
+    return "\"" + formatter.shownPath + std::string(kBeforeLine) + std::to_string(line) + std::string(kAfterLine);
 }
 
-void RecordTextPlace(StepState& step, std::string_view textFile, std::int64_t line, std::string_view place) {
-    if (step.placeFile) step.placeFile->Write(TextPlaceLine(textFile, line, place));
+void RecordTextPlace(StepState& step, std::string_view textFile, std::int64_t line,
+                     std::initializer_list<std::string_view> place) {
+    if (!step.placeFile) return;
+    step.placeLine.clear();
+    AppendTextPlaceLine(step.placeLine, textFile, line, place);
+    step.placeFile->Write(step.placeLine);
+}
+
+void RecordDocumentTextPlace(StepState& step, const FormatterState& formatter, std::int32_t line,
+                             std::string_view title) {
+    char digits[12];
+    std::string_view number(digits, std::to_chars(std::begin(digits), std::end(digits), line).ptr);
+    RecordTextPlace(step, kLibraryTextFile, step.libraryLines,
+                    {"\"", formatter.shownPath, kBeforeLine, number, kAfterLine, "\"", title, "\"下的文字"});
 }
 
 std::string ReadingPlace(const FormatterState& formatter) {

@@ -11,6 +11,7 @@
 #include "step_state.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,13 @@ std::string DocumentPlace(const FormatterState& formatter, std::int32_t line);
 
 // Records where line `line` of the step's text file `textFile` ("ZhuKu.txt"
 // or "Ti.txt") stands in the book, for the messages of the compress steps.
-void RecordTextPlace(StepState& step, std::string_view textFile, std::int64_t line, std::string_view place);
+// The place is given in pieces (see AppendTextPlaceLine).
+void RecordTextPlace(StepState& step, std::string_view textFile, std::int64_t line,
+                     std::initializer_list<std::string_view> place);
+// The same for a text under the menu line `title`, which stands at line
+// `line` of the document being formatted.
+void RecordDocumentTextPlace(StepState& step, const FormatterState& formatter, std::int32_t line,
+                             std::string_view title);
 
 // Where a name read now stands, for a message that follows: the file and
 // the line being read, then ": ".

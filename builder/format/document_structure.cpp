@@ -87,8 +87,7 @@ void WriteTextPage(StepState& step, FormatterState& formatter, std::string_view 
         return;
     }
     FinishMenuLine(step, MenuEntryType::kTextPage, TakeLeafNumber(step));
-    RecordTextPlace(step, kLibraryTextFile, step.libraryLines,
-                    DocumentPlace(formatter, line) + "\"" + step.openedTitle + "\"下的文字");
+    RecordDocumentTextPlace(step, formatter, line, step.openedTitle);
     WriteLibraryLine(step, LibraryRecordKind::kText, paragraph);
 }
 

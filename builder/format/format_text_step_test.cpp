@@ -188,6 +188,69 @@ TEST(FormatText, AFullMediaStoreEndsTheStepWithItsRow) {
     EXPECT_TRUE(step.mediaStoreFile->Close());
 }
 
+// The cover is the editor's choice, but the README's road takes it from the
+// book: there it is one of the book's files; anywhere it is a regular file.
+TEST(FormatText, CoverIsARegularFileAndInTheBookOneOfTheBooks) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<fs::path(Book&)> prepare;  // the cover's host path
+        std::string refusal;                      // "" when it is packed
+        const char* title = "封面";               // the record's, when it is packed
+    };
+    auto inBook = [](Book& book) { return book.folder.path() / "book" / HostName("封面.png"); };
+    const Case cases[] = {
+        {"a link out of the book",
+         [&](Book& book) {
+             fs::create_symlink(book.folder.path() / "secret.png", inBook(book));
+             return inBook(book);
+         },
+         "\"<wd>/book/封面.png\" 经链接指向目录所在的文件夹之外, 没有读取 !"},
+        {"a link to a device",
+         [&](Book& book) {
+             fs::create_symlink("/dev/urandom", inBook(book));
+             return inBook(book);
+         },
+         "\"<wd>/book/封面.png\" 经链接指向目录所在的文件夹之外, 没有读取 !"},
+        {"a FIFO in the book",
+         [&](Book& book) {
+             mkfifo(inBook(book).c_str(), 0600);
+             return inBook(book);
+         },
+         "\"<wd>/book/封面.png\" 不是普通文件, 没有读取 !"},
+        {"a FIFO elsewhere",
+         [](Book& book) {
+             mkfifo((book.folder.path() / "cover.png").c_str(), 0600);
+             return book.folder.path() / "cover.png";
+         },
+         "\"<wd>/cover.png\" 不是普通文件, 没有读取 !", "cover"},
+        {"a regular file elsewhere, through a link",
+         [](Book& book) {
+             fs::create_symlink(book.folder.path() / "secret.png", book.folder.path() / "cover.png");
+             return book.folder.path() / "cover.png";
+         },
+         "", "cover"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book book;
+        book.Catalogue({});
+        WriteFile(book.folder.path() / "secret.png", "SECRET");
+        book.app.coverPath = CorePath(c.prepare(book).string());
+        EXPECT_EQ(book.Run(), StepOutcome::kCompleted);
+        ExpectedStore store;
+        if (c.refusal.empty()) store.Voice(17, c.title, "SECRET");
+        EXPECT_EQ(book.All("other.dat"), store.bytes) << "a refused cover gets no record";
+        Messages shown = book.Shown();
+        if (c.refusal.empty()) {
+            EXPECT_EQ(shown, Messages{"OK"});
+        } else {
+            EXPECT_NE(std::ranges::find(shown, c.refusal), shown.end()) << ::testing::PrintToString(shown);
+            EXPECT_GE(book.ui.Failures(), 1);
+        }
+    }
+}
+
 TEST(FormatText, HeadingsStayOpenForWhatFollowsAndEndAsBranches) {
     struct Case {
         const char* name;

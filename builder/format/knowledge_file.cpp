@@ -99,7 +99,7 @@ void WriteKnowledgeLeaves(StepState& step, FormatterState& formatter) {
     }
     if (!formatter.paragraph.empty()) {
         WriteMenuLine(step, level, title(SectionTitle::kHandsOn), MenuEntryType::kKnowledgeText, TakeRecordNo(step));
-        RecordTextPlace(step, kLibraryTextFile, step.libraryLines, "\"" + formatter.shownPath + "\" 中的文字");
+        RecordTextPlace(step, kLibraryTextFile, step.libraryLines, {"\"", formatter.shownPath, "\" 中的文字"});
         WriteLibraryLine(step, LibraryRecordKind::kText, EndParagraph(formatter));
     }
 }
@@ -113,7 +113,7 @@ void EndDmsSection(FormatterState& formatter) {
 
 void FormatKnowledgeFile(StepState& step, FormatterState& formatter, std::string_view fileName) {
     SetFormattedFile(formatter, step.mediaDir + std::string(fileName));
-    std::optional<FileBuffer> file = ReadBookFile(step.ui, {step.sheetDir, formatter.filePath, step.ColumnPlace('M')});
+    std::optional<FileBuffer> file = ReadBookFile(step.ui, {step.Book(), formatter.filePath, step.ColumnPlace('M')});
     if (!file) {
         step.ui.ShowMessage("打开文件失败!");
         return;

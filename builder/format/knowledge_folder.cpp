@@ -65,7 +65,7 @@ void WalkFolder(StepState& step, FormatterState& formatter, FolderPath& path, st
     std::string folder = std::string(parent) + std::string(name) + "\\";
     step.mediaDir = folder;
     if (RefuseLongPath(step.ui, folder)) return;
-    FolderListing listing = ReadBookFolder(step.ui, {step.sheetDir, folder, step.ColumnPlace('M')});
+    FolderListing listing = ReadBookFolder(step.ui, {step.Book(), folder, step.ColumnPlace('M')});
     if (listing.state == FolderState::kMissing) {
         step.ui.ReportLeftOut("找不到\"" + DisplayPath(std::string(parent) + std::string(name)) + "\" 文件夹 !");
     }

@@ -29,7 +29,7 @@ std::optional<std::uint8_t> LabType(std::string_view name) {
 // first lab. False when the file cannot be read.
 bool PackLabRecord(StepState& step, bool& labRecorded, std::string_view name, std::uint8_t type) {
     std::string path = step.sheetDir + "\\实验室\\" + std::string(name);
-    std::optional<InputFile> file = OpenBookFile(step.ui, {step.sheetDir, path, step.ColumnPlace('L')});
+    std::optional<InputFile> file = OpenBookFile(step.ui, {step.Book(), path, step.ColumnPlace('L')});
     if (!file) {
         step.ui.ShowMessage("打开文件失败!");
         return false;

@@ -67,20 +67,21 @@ bool AppendRecord(StepState& state, std::uint8_t type, const ContentRule& rule, 
 std::string NotFoundMessage(std::string_view path) { return "找不到\"" + DisplayPath(path) + "\" 文件 !"; }
 
 // A name of the book is opened through the book's checks, with its place;
-// the cover (no place) is the editor's own file, and without it no record.
-// A refused name is told only why it is refused, not that its type is
-// unknown ("找不到", which would send the editor to look for a file that is
-// there). True when a record was appended.
+// the cover (no place) is the editor's own file, but a regular file, and
+// one of the book's when it lies there; without it no record. A refused
+// name is told only why it is refused, not that its type is unknown
+// ("找不到", which would send the editor to look for a file that is there).
+// True when a record was appended.
 bool PackMedia(StepState& state, std::string_view nameForType, std::string path, std::string_view unknownMessage,
                std::optional<std::string_view> place) {
     if (!state.mediaStoreFile) return false;
     std::optional<std::uint8_t> known = MediaTypeOf(nameForType);
     std::replace(path.begin(), path.end(), '/', '\\');
-    if (!known && !(place && IsRefusedBookFile({state.sheetDir, path, *place}))) state.ui.ShowMessage(unknownMessage);
+    if (!known && !(place && IsRefusedBookFile({state.Book(), path, *place}))) state.ui.ShowMessage(unknownMessage);
     std::uint8_t type = known.value_or(kUnknownMediaType);
     state.recordTitle = MediaTitle(path);
     std::optional<InputFile> file =
-        place ? OpenBookFile(state.ui, {state.sheetDir, path, *place}) : OpenInputFile(state.ui, path);
+        place ? OpenBookFile(state.ui, {state.Book(), path, *place}) : OpenEditorsFile(state.ui, state.Book(), path);
     if (!file && !place) {
         state.ui.ShowMessage("打开文件失败!");
         return false;
@@ -152,7 +153,7 @@ bool WriteMediaContent(StepState& state, const ContentRule& rule, BlockSource me
 bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& rule, std::string_view path,
                        std::string_view place) {
     if (!state.mediaStoreFile) return false;
-    std::optional<InputFile> file = OpenBookFile(state.ui, {state.sheetDir, path, place});
+    std::optional<InputFile> file = OpenBookFile(state.ui, {state.Book(), path, place});
     return AppendRecord(state, type, rule, path, file ? &*file : nullptr);
 }
 

@@ -69,8 +69,9 @@ bool AppendMediaRecord(StepState& state, std::uint8_t type, const ContentRule& r
                        InputFile& file);
 
 // Each appends one record. The cover picture, by its full path (the
-// editor's own choice, which may lie anywhere); a cover that cannot be
-// opened gets no record. True when a record was appended:
+// editor's own choice, which may lie anywhere; see OpenEditorsFile); a
+// cover that cannot be opened gets no record. True when a record was
+// appended:
 bool PackMediaFile(StepState& state, std::string_view path);
 // A file named in a marked-up document, relative to state.mediaDir; `place`
 // says where the name stands (a document's line):

@@ -66,7 +66,7 @@ void EmitQuestion(StepState& step, FormatterState& formatter) {
     StructureState& structure = formatter.structure;
     if (step.menuLineOpen) FinishMenuLine(step, MenuEntryType::kQuestionSet, TakeLeafNumber(step));
     if (ReadyQuestionLine(step)) {
-        RecordTextPlace(step, kQuestionTextFile, step.questionNo, structure.questionPlace);
+        RecordTextPlace(step, kQuestionTextFile, step.questionNo, {structure.questionPlace});
         WriteQuestionLine(step, structure);
         AppendLibraryNumber(step, step.questionNo++);
     } else {

@@ -9,4 +9,12 @@ std::string StepState::ColumnPlace(char column) const {
     return place;
 }
 
+const BookFolder& StepState::Book() {
+    if (!book_ || book_->Path() != sheetDir) {
+        book_.reset();
+        book_.emplace(sheetDir);
+    }
+    return *book_;
+}
+
 }  // namespace quendra

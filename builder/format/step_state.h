@@ -4,6 +4,7 @@
 // being written. One object for the step.
 #pragma once
 
+#include "book_path.h"
 #include "file_routines.h"
 #include "line_state.h"
 #include "user_interface.h"
@@ -23,6 +24,7 @@ struct StepState : LineState {
     bool mediaStoreFull = false;  // a record would have passed what the package addresses: the step ends
     std::optional<OutputFile> labOffsetFile;   // "ShiYan.dat"
     std::optional<OutputFile> placeFile;       // "TextPlaces.txt": where texts and questions stand in the book
+    std::string placeLine;                     // the line of a place being written, kept for the next
 
     std::int32_t questionNo = 0;    // line of the next question in "Ti.txt"
     std::int32_t headingLevel = 0;  // 1 after a column-E heading, 2 after column F
@@ -37,6 +39,13 @@ struct StepState : LineState {
     // How a message names the cell of `column` whose name is being read:
     // its row when the walk has set one, else the column alone; then ": ".
     std::string ColumnPlace(char column) const;
+
+    // The book's folder, sheetDir, opened on first use for the rest of the
+    // step: its path is resolved once, not again for each file.
+    const BookFolder& Book();
+
+private:
+    std::optional<BookFolder> book_;
 };
 
 }  // namespace quendra

@@ -34,7 +34,8 @@ std::optional<FlagLine> ReadFlagLine(AppState& app) {
         return std::nullopt;
     }
     std::string path = FlagFilePath(app);
-    std::optional<FileBuffer> flag = ReadBookFile(app.ui, {SpreadsheetFolder(app.sheetPath), path, ""});
+    BookFolder book(SpreadsheetFolder(app.sheetPath));
+    std::optional<FileBuffer> flag = ReadBookFile(app.ui, {book, path, ""});
     if (!flag) {
         app.ui.ShowMessage("打开文件失败!");
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include "intermediate_files.h"
 #include "text_fields.h"
 
+#include <unistd.h>
+
 #include <array>
 
 namespace quendra {
@@ -110,11 +112,11 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
         app.ui.ShowMessage("OK");
         return StepOutcome::kCompleted;
     }
-    std::string bookFolder = SpreadsheetFolder(app.sheetPath);
-    std::string vocabularyFolder = bookFolder + "\\词汇\\";
+    BookFolder book(SpreadsheetFolder(app.sheetPath));
+    std::string vocabularyFolder = book.Path() + "\\词汇\\";
     std::string workbookPath = vocabularyFolder + CompleteWorkbookName(*workbookName);
     if (RefuseLongPath(app.ui, workbookPath) || !RemoveEarlierTexts(app)) return StepOutcome::kEndedEarly;
-    if (!AcceptBookFile(app.ui, {bookFolder, workbookPath, "目录J列: "})) return StepOutcome::kEndedEarly;
+    if (!AcceptBookFile(app.ui, {book, workbookPath, "目录J列: "})) return StepOutcome::kEndedEarly;
     WaitCursor waitCursor(app.ui);
     if (ExportVocabularyWorkbook(app, workbookPath, kVocabularyTextFile, RemovedTextsNote(app), open) ==
         ExportOutcome::kStepEnded) {
@@ -127,6 +129,17 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
     waitCursor.End();
     app.ui.ShowMessage("OK");
     return StepOutcome::kCompleted;
+}
+
+StepOutcome OnProcessVocabulary(AppState& app) {
+    BookFolder book(SpreadsheetFolder(app.sheetPath));
+    // Read from the very file that the book's check opened.
+    return OnProcessVocabulary(app, [&book](std::string_view path, std::string& error) {
+        OpenedBookFile file = OpenBookFileForReading(book, path);
+        std::unique_ptr<Workbook> workbook = OpenWorkbookFrom(file.descriptor, path, error);
+        if (file.descriptor >= 0) ::close(file.descriptor);
+        return workbook;
+    });
 }
 
 }  // namespace quendra

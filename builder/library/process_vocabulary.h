@@ -18,7 +18,8 @@ namespace quendra {
 // Reads the workbook through `open`; the step itself opens .xls files.
 StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open);
 
-inline StepOutcome OnProcessVocabulary(AppState& app) { return OnProcessVocabulary(app, OpenWorkbook); }
+// Reads the workbook only from inside the book's folder (see book_files.h).
+StepOutcome OnProcessVocabulary(AppState& app);
 
 // The sounds, then the pictures, then the word bank, which looks their names
 // up in the lists just written, then its scrambling. The folder ends in '\'.

@@ -39,10 +39,10 @@ bool AppendRecord(AppState& app, VocabularyMediaFiles& files, std::string_view p
 void PackVocabularyMediaFolder(AppState& app, std::string_view vocabularyFolder, const VocabularyMediaKind& kind,
                                VocabularyMediaFiles files) {
     std::string folder = std::string(vocabularyFolder) + std::string(kind.folder);
-    std::string bookFolder = SpreadsheetFolder(app.sheetPath);
+    BookFolder book(SpreadsheetFolder(app.sheetPath));
     // A missing folder leaves the store and the list empty, as a book
     // without sounds or pictures has them.
-    FolderListing listing = ReadBookFolder(app.ui, {bookFolder, folder, ""});
+    FolderListing listing = ReadBookFolder(app.ui, {book, folder, ""});
     for (const FolderEntry& entry : listing.entries) {
         if (entry.isFolder || !HasExtension(entry.name, kind.extension)) continue;
         if (!entry.refusal.empty()) {
@@ -50,7 +50,7 @@ void PackVocabularyMediaFolder(AppState& app, std::string_view vocabularyFolder,
             continue;
         }
         std::string path = folder + '\\' + entry.name;
-        std::optional<FileBuffer> bytes = ReadBookFile(app.ui, {bookFolder, path, ""});
+        std::optional<FileBuffer> bytes = ReadBookFile(app.ui, {book, path, ""});
         if (!bytes || !AppendRecord(app, files, path, *bytes)) return;
     }
 }

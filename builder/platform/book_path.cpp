@@ -4,11 +4,16 @@
 #include "text_encoding.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <string>
 
 namespace quendra {
 namespace {
@@ -52,14 +57,62 @@ BookPathFault CheckComponents(std::string_view rest) {
     return BookPathFault::kNone;
 }
 
-std::string RealPath(const std::string& hostPath) {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(hostPath.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
-}
-
 bool LiesIn(std::string_view folder, std::string_view path) {
     if (folder == "/") return true;
     return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// Where an open descriptor's file lies, every link resolved; empty when the
+// host cannot say.
+std::string DescriptorPath(int descriptor) {
+    std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    std::string path(PATH_MAX, '\0');
+    ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
+// What `path` adds to the book's folder as the host writes it, relative:
+// UTF-8 with '/'; "." for the folder itself.
+std::string RelativeHostPath(std::string_view rest) {
+    // Convert before touching '\': a GBK trail byte may be 0x5C.
+    std::string relative = GbkToUtf8(rest);
+    std::ranges::replace(relative, '\\', '/');
+    std::size_t first = relative.find_first_not_of('/');
+    return first == std::string::npos ? "." : relative.substr(first);
+}
+
+// Whether the kernel was found without openat2; asked once per run.
+std::atomic<bool> kernelLacksOpenat2{false};
+
+// Opens below the folder, the kernel refusing any step out of it (EXDEV):
+// "..", an absolute link or one that leads out. A rename elsewhere while
+// ".." is walked makes it ask again (EAGAIN).
+int OpenByKernel(int folder, const std::string& relative, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    for (int attempt = 0;; ++attempt) {
+        long descriptor = ::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+        if (descriptor >= 0) return static_cast<int>(descriptor);
+        if ((errno != EAGAIN && errno != EINTR) || attempt == 8) return -1;
+    }
+}
+
+// Opening never waits: a FIFO opens at once and is refused as what it is.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The opened file when it is a regular file, with its size; a folder opens
+// nothing without a fault, any other kind is refused.
+OpenedBookFile RegularFileOf(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        bool otherKind = status.st_mode != 0 && !S_ISDIR(status.st_mode);
+        return {otherKind ? BookPathFault::kNotRegularFile : BookPathFault::kNone, -1};
+    }
+    return {BookPathFault::kNone, descriptor, static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace
@@ -93,33 +146,76 @@ BookPathFault CheckBookPathName(std::string_view bookFolder, std::string_view pa
     return CheckComponents(rest);
 }
 
-ResolvedBookPath ResolveBookPath(std::string_view bookFolder, std::string_view path) {
-    if (BookPathFault fault = CheckBookPathName(bookFolder, path); fault != BookPathFault::kNone) return {fault, {}};
-    std::string resolved = RealPath(HostPath(path));
-    if (resolved.empty()) return {};
-    // Below the folder's own path as written, the file lies in the book: a
-    // path that begins a resolved one holds no link itself. Resolving the
-    // folder too is needed only where it is written through a link.
-    if (LiesIn(HostPath(bookFolder), resolved)) return {BookPathFault::kNone, std::move(resolved)};
-    std::string book = RealPath(HostPath(bookFolder));
-    if (book.empty()) return {};
-    if (!LiesIn(book, resolved)) return {BookPathFault::kLinkLeavesBook, {}};
-    return {BookPathFault::kNone, std::move(resolved)};
+BookFolder::BookFolder(std::string gbkFolder, BeneathOpen method)
+    : path_(std::move(gbkFolder)), hostPath_(HostPath(path_)), method_(method) {
+    descriptor_ = ::open(hostPath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor_ >= 0) realPath_ = DescriptorPath(descriptor_);
 }
 
-OpenedBookFile OpenBookFileForReading(std::string_view bookFolder, std::string_view path) {
-    ResolvedBookPath resolved = ResolveBookPath(bookFolder, path);
-    if (resolved.fault != BookPathFault::kNone || resolved.hostPath.empty()) return {resolved.fault, -1};
-    // The resolved path holds no link; one put in its place meanwhile is not followed.
-    int descriptor = ::open(resolved.hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return {};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        bool otherKind = status.st_mode != 0 && !S_ISDIR(status.st_mode);
-        return {otherKind ? BookPathFault::kNotRegularFile : BookPathFault::kNone, -1};
+BookFolder::~BookFolder() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+BookFolder::Opened BookFolder::Open(std::string_view path, int flags) const {
+    if (BookPathFault fault = CheckBookPathName(path_, path); fault != BookPathFault::kNone) return {fault};
+    std::string relative = RelativeHostPath(path.substr(path_.size()));
+    Opened opened = OpenRelative(relative, flags);
+    if (opened.descriptor >= 0 || opened.error != ENOENT) return opened;
+    // A name that the host holds in GBK bytes or in another case.
+    std::string spelled = HostPath(path);
+    if (!spelled.starts_with(hostPath_)) return opened;
+    std::string respelled = spelled.substr(hostPath_.size());
+    respelled.erase(0, respelled.find_first_not_of('/'));
+    return respelled.empty() || respelled == relative ? opened : OpenRelative(respelled, flags);
+}
+
+BookFolder::Opened BookFolder::OpenRelative(const std::string& relative, int flags) const {
+    if (descriptor_ < 0) return {BookPathFault::kNone, -1, ENOENT};
+    if (method_ == BeneathOpen::kKernelWhereItCan && !kernelLacksOpenat2) {
+        int descriptor = OpenByKernel(descriptor_, relative, flags);
+        if (descriptor >= 0) return {BookPathFault::kNone, descriptor};
+        if (errno == ENOSYS) kernelLacksOpenat2 = true;
+        // A link on the way may still lead inside, written from the root; a
+        // folder renamed again and again meanwhile is looked at as opened.
+        if (errno != EXDEV && errno != ENOSYS && errno != EAGAIN) return {BookPathFault::kNone, -1, errno};
     }
-    return {BookPathFault::kNone, descriptor, static_cast<std::uint64_t>(status.st_size)};
+    return OpenCheckingWhatOpened(relative, flags);
+}
+
+// Follows the path as the host does, then looks where what it reached lies:
+// a folder swapped for a link meanwhile changes nothing of what is opened.
+// The file reached is opened through its descriptor, never by its name again.
+BookFolder::Opened BookFolder::OpenCheckingWhatOpened(const std::string& relative, int flags) const {
+    int reached = ::openat(descriptor_, relative.c_str(), O_PATH | O_CLOEXEC);
+    if (reached < 0) return {BookPathFault::kNone, -1, errno};
+    Opened opened;
+    std::string where = DescriptorPath(reached);
+    if (where.empty() || realPath_.empty()) {
+        opened.error = EACCES;
+    } else if (!LiesIn(realPath_, where)) {
+        opened.fault = BookPathFault::kLinkLeavesBook;
+    } else {
+        opened.descriptor = ::open(("/proc/self/fd/" + std::to_string(reached)).c_str(), flags);
+        opened.error = opened.descriptor < 0 ? errno : 0;
+    }
+    ::close(reached);
+    return opened;
+}
+
+OpenedBookFile OpenBookFileForReading(const BookFolder& book, std::string_view path) {
+    BookFolder::Opened opened = book.Open(path, kReadFlags);
+    return opened.descriptor < 0 ? OpenedBookFile{opened.fault} : RegularFileOf(opened.descriptor);
+}
+
+OpenedBookFile OpenRegularFileForReading(std::string_view gbkPath) {
+    int descriptor = ::open(HostPath(gbkPath).c_str(), kReadFlags);
+    return descriptor < 0 ? OpenedBookFile{} : RegularFileOf(descriptor);
+}
+
+OpenedBookFolder OpenBookFolder(const BookFolder& book, std::string_view path) {
+    BookFolder::Opened opened = book.Open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool missing = opened.fault == BookPathFault::kNone && (opened.error == ENOENT || opened.error == ENOTDIR);
+    return {opened.fault, opened.descriptor, missing};
 }
 
 }  // namespace quendra

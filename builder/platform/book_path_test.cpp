@@ -1,5 +1,6 @@
 #include "book_path.h"
 
+#include "host_path.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+
+#include <atomic>
 #include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace quendra {
 namespace {
@@ -55,27 +64,29 @@ TEST(BookPath, NamesAreCheckedAsPathsBelowTheBooksFolder) {
 }
 
 // A book folder with a file, a folder, links inside and out, and a FIFO; a
-// secret file beside the book.
-class BookFolderTest : public ::testing::Test {
+// secret file beside the book. Each test runs by both ways of opening.
+class BookFolderTest : public ::testing::TestWithParam<BeneathOpen> {
 protected:
     BookFolderTest() {
         fs::create_directories(Book() / "sub");
         WriteFile(Book() / "sub" / "a.txt", "inside");
+        WriteFile(Book() / "sub" / "Upper.TXT", "spelled");
         WriteFile(temp_.path() / "secret.txt", "secret");
         fs::create_directory_symlink(temp_.path(), Book() / "out");
         fs::create_symlink(temp_.path() / "secret.txt", Book() / "secret.txt");
         fs::create_symlink(Book() / "sub" / "a.txt", Book() / "inside.txt");
         fs::create_directory_symlink("sub", Book() / "same");
         mkfifo((Book() / "doc.txt").c_str(), 0600);
+        book_.emplace(BookCore(), GetParam());
     }
     fs::path Book() const { return temp_.path() / "book"; }
     std::string BookCore() const { return temp_.CorePath() + "\\book"; }
 
     OpenedBookFile Open(std::string_view name) {
-        return OpenBookFileForReading(BookCore(), BookCore() + "\\" + std::string(name));
+        return OpenBookFileForReading(*book_, BookCore() + "\\" + std::string(name));
     }
 
-    std::string ReadAll(int descriptor) {
+    static std::string ReadAll(int descriptor) {
         std::string bytes(64, '\0');
         ssize_t got = read(descriptor, bytes.data(), bytes.size());
         close(descriptor);
@@ -83,21 +94,45 @@ protected:
         return bytes;
     }
 
+    // The names of the folder's entries; "refused" and no names for a fault.
+    std::vector<std::string> List(std::string_view name) {
+        OpenedBookFolder opened = OpenBookFolder(*book_, BookCore() + "\\" + std::string(name));
+        if (opened.fault != BookPathFault::kNone) return {"refused"};
+        std::vector<std::string> names;
+        for (const FolderEntry& entry : ListOpenFolder(opened.descriptor).entries) names.push_back(entry.name);
+        return names;
+    }
+
     TempFolder temp_;
+    std::optional<BookFolder> book_;  // opened once the folder is there
 };
 
-TEST_F(BookFolderTest, OpensRegularFilesInsideAndLinksThatStayInside) {
-    for (const char* name : {"sub\\a.txt", "inside.txt", "same\\a.txt", "sub\\..\\sub\\a.txt"}) {
-        SCOPED_TRACE(name);
-        OpenedBookFile opened = Open(name);
+INSTANTIATE_TEST_SUITE_P(BothWays, BookFolderTest,
+                         ::testing::Values(BeneathOpen::kKernelWhereItCan, BeneathOpen::kCheckWhatOpened),
+                         [](const ::testing::TestParamInfo<BeneathOpen>& way) {
+                             return way.param == BeneathOpen::kKernelWhereItCan ? "Kernel" : "CheckWhatOpened";
+                         });
+
+TEST_P(BookFolderTest, OpensRegularFilesInsideAndLinksThatStayInside) {
+    const struct {
+        const char* name;
+        const char* bytes;
+    } rows[] = {
+        {"sub\\a.txt", "inside"},        {"inside.txt", "inside"},  // a link written from the root
+        {"same\\a.txt", "inside"},       {"sub\\..\\sub\\a.txt", "inside"},
+        {"sub\\upper.txt", "spelled"},  // found as the host spells it
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenedBookFile opened = Open(row.name);
         ASSERT_EQ(opened.fault, BookPathFault::kNone);
         ASSERT_GE(opened.descriptor, 0);
-        EXPECT_EQ(opened.size, 6u);
-        EXPECT_EQ(ReadAll(opened.descriptor), "inside");
+        EXPECT_EQ(opened.size, std::string_view(row.bytes).size());
+        EXPECT_EQ(ReadAll(opened.descriptor), row.bytes);
     }
 }
 
-TEST_F(BookFolderTest, RefusesWhatLeadsOutOrIsNoFile) {
+TEST_P(BookFolderTest, RefusesWhatLeadsOutOrIsNoFile) {
     const struct {
         const char* name;
         BookPathFault fault;
@@ -117,20 +152,58 @@ TEST_F(BookFolderTest, RefusesWhatLeadsOutOrIsNoFile) {
     }
 }
 
-TEST_F(BookFolderTest, FoldersResolveInsideOrAreRefused) {
-    EXPECT_EQ(ResolveBookPath(BookCore(), BookCore() + "\\same\\").fault, BookPathFault::kNone);
-    EXPECT_EQ(ResolveBookPath(BookCore(), BookCore() + "\\same\\").hostPath, (Book() / "sub").string());
-    EXPECT_EQ(ResolveBookPath(BookCore(), BookCore() + "\\out\\").fault, BookPathFault::kLinkLeavesBook);
-    EXPECT_TRUE(ResolveBookPath(BookCore(), BookCore() + "\\none\\").hostPath.empty());
+TEST_P(BookFolderTest, ListsFoldersInsideAndRefusesTheRest) {
+    EXPECT_EQ(List("same\\"), (std::vector<std::string>{"Upper.TXT", "a.txt"}));
+    EXPECT_EQ(List(""), (std::vector<std::string>{"doc.txt", "inside.txt", "out", "same", "secret.txt", "sub"}));
+    EXPECT_EQ(List("out\\"), std::vector<std::string>{"refused"});
+    OpenedBookFolder none = OpenBookFolder(*book_, BookCore() + "\\none\\");
+    EXPECT_EQ(none.descriptor, -1);
+    EXPECT_TRUE(none.missing);
 }
 
 // The book's folder itself reached through a link is still the book.
-TEST_F(BookFolderTest, ABookFolderReachedThroughALinkHoldsItsFiles) {
+TEST_P(BookFolderTest, ABookFolderReachedThroughALinkHoldsItsFiles) {
     fs::create_directory_symlink(Book(), temp_.path() / "link-to-book");
-    std::string book = temp_.CorePath() + "\\link-to-book";
-    OpenedBookFile opened = OpenBookFileForReading(book, book + "\\sub\\a.txt");
+    BookFolder book(temp_.CorePath() + "\\link-to-book", GetParam());
+    OpenedBookFile opened = OpenBookFileForReading(book, book.Path() + "\\sub\\a.txt");
     ASSERT_GE(opened.descriptor, 0);
     EXPECT_EQ(ReadAll(opened.descriptor), "inside");
+}
+
+// Another user swaps a folder of the book for a link to the outside and
+// back, again and again, while the book is read: what is opened or listed
+// is never the outside's, whichever moment the swap falls on.
+TEST_P(BookFolderTest, AFolderSwappedForALinkMeanwhileNeverLeadsOut) {
+    fs::create_directories(temp_.path() / "outside" / "swap");
+    WriteFile(temp_.path() / "outside" / "swap" / "a.txt", "secret");
+    WriteFile(temp_.path() / "outside" / "swap" / "outside-name", "");
+    fs::create_directories(Book() / "swap");
+    WriteFile(Book() / "swap" / "a.txt", "inside");
+    fs::create_directory_symlink(temp_.path() / "outside" / "swap", Book() / "swapped");
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            syscall(SYS_renameat2, AT_FDCWD, (Book() / "swap").c_str(), AT_FDCWD, (Book() / "swapped").c_str(),
+                    RENAME_EXCHANGE);
+        }
+    });
+    int read = 0;
+    int listed = 0;
+    for (int round = 0; round < 4000; ++round) {
+        OpenedBookFile opened = Open("swap\\a.txt");
+        if (opened.descriptor >= 0) {
+            ++read;
+            EXPECT_EQ(ReadAll(opened.descriptor), "inside");
+        }
+        std::vector<std::string> names = List("swap\\");
+        if (names == std::vector<std::string>{"a.txt"}) ++listed;
+        EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"a.txt"} ||
+                    names == std::vector<std::string>{"refused"});
+    }
+    done = true;
+    swapper.join();
+    EXPECT_GT(read, 0);
+    EXPECT_GT(listed, 0);
 }
 
 }  // namespace

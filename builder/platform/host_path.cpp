@@ -2,8 +2,15 @@
 
 #include "text_encoding.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -102,6 +109,17 @@ std::optional<std::string> FindEntry(const fs::path& folder, const std::string& 
     return match;
 }
 
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+// A link counts as what it leads to, as a folder's path through it is walked.
+bool IsFolder(int folder, const dirent& entry) {
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+    struct stat status {};
+    return ::fstatat(folder, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::string ReplaceAll(std::string text, char from, char to) {
     std::ranges::replace(text, from, to);
     return text;
@@ -164,18 +182,24 @@ std::string EscapedBytes(std::string_view text, bool (*escaped)(unsigned char by
 }
 
 FolderListing ListFolder(std::string_view gbkFolder) {
-    fs::path folder = HostPath(gbkFolder);
-    std::error_code error;
-    fs::file_status status = fs::status(folder, error);
-    if (status.type() == fs::file_type::not_found || (!error && !fs::is_directory(status))) {
-        return {FolderState::kMissing, {}};
+    int descriptor = ::open(HostPath(gbkFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) return {FolderState::kMissing, {}};
+    return ListOpenFolder(descriptor);
+}
+
+FolderListing ListOpenFolder(int descriptor) {
+    std::unique_ptr<DIR, FolderCloser> folder(descriptor < 0 ? nullptr : ::fdopendir(descriptor));
+    if (!folder) {
+        if (descriptor >= 0) ::close(descriptor);
+        return {FolderState::kUnreadable, {}};
     }
     std::vector<std::pair<std::string, bool>> hostEntries;  // name, is a folder
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        hostEntries.emplace_back(it->path().filename().string(), it->is_directory(ignored));
+    for (errno = 0; const dirent* entry = ::readdir(folder.get()); errno = 0) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        hostEntries.emplace_back(name, IsFolder(::dirfd(folder.get()), *entry));
     }
-    if (error) return {FolderState::kUnreadable, {}};
+    if (errno != 0) return {FolderState::kUnreadable, {}};
     std::set<std::string> hostNames;
     for (const auto& entry : hostEntries) hostNames.insert(entry.first);
     FolderListing listing;

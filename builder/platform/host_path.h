@@ -59,4 +59,8 @@ struct FolderListing {
 // that other entry by it.
 FolderListing ListFolder(std::string_view gbkFolder);
 
+// The same for a folder open for reading, whose descriptor it takes and
+// closes; -1 (nothing opened) lists as kUnreadable.
+FolderListing ListOpenFolder(int descriptor);
+
 }  // namespace quendra

@@ -6,9 +6,12 @@
 #include "compound_file.h"
 #include "host_path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <new>
 #include <optional>
@@ -62,22 +65,27 @@ const Worksheet* Biff8Workbook::Sheet(int position, std::string& error) {
 
 // A workbook file open for reading, with its size.
 struct WorkbookFile {
-    std::ifstream in;
+    int descriptor = -1;
     uint64_t size = 0;
 };
 
-std::optional<WorkbookFile> OpenWorkbookFile(const std::string& hostPath) {
-    std::error_code failure;
-    if (!std::filesystem::is_regular_file(hostPath, failure)) return std::nullopt;
-    WorkbookFile file{std::ifstream(hostPath, std::ios::binary), std::filesystem::file_size(hostPath, failure)};
-    if (!file.in || failure) return std::nullopt;
-    return file;
+// Only a regular file is read: a FIFO or a device named so is no workbook.
+std::optional<WorkbookFile> WorkbookFileOf(int descriptor) {
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return WorkbookFile{descriptor, static_cast<uint64_t>(status.st_size)};
 }
 
 // Reads the next `count` bytes of the file; false when they cannot all be read.
 bool ReadInto(WorkbookFile& file, char* bytes, uint64_t count) {
-    file.in.read(bytes, static_cast<std::streamsize>(count));
-    return static_cast<uint64_t>(file.in.gcount()) == count;
+    while (count > 0) {
+        ssize_t got = ::read(file.descriptor, bytes, static_cast<size_t>(std::min<uint64_t>(count, 1u << 30)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        count -= static_cast<uint64_t>(got);
+    }
+    return true;
 }
 
 // The whole file, whose header has been read; nothing when the rest cannot be.
@@ -168,10 +176,10 @@ std::unique_ptr<Workbook> ReadWorkbook(std::string_view bytes, std::string_view 
     return nullptr;
 }
 
-std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error) {
+std::unique_ptr<Workbook> OpenWorkbookFrom(int descriptor, std::string_view gbkPath, std::string& error) {
     std::string prefix = "cannot open workbook " + DisplayPath(gbkPath) + ": ";
     const std::string unreadable = prefix + "no such file, or it cannot be read";
-    std::optional<WorkbookFile> file = OpenWorkbookFile(HostPath(gbkPath));
+    std::optional<WorkbookFile> file = WorkbookFileOf(descriptor);
     std::string header(static_cast<size_t>(std::min<uint64_t>(file ? file->size : 0, kCompoundFileHeaderBytes)), '\0');
     if (!file || !ReadInto(*file, header.data(), header.size())) {
         error = unreadable;
@@ -193,6 +201,13 @@ std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& er
         error = prefix + "the file is too large to be read into memory (" + std::to_string(file->size) + " bytes)";
         return nullptr;
     }
+}
+
+std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error) {
+    int descriptor = ::open(HostPath(gbkPath).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    std::unique_ptr<Workbook> workbook = OpenWorkbookFrom(descriptor, gbkPath, error);
+    if (descriptor >= 0) ::close(descriptor);
+    return workbook;
 }
 
 }  // namespace quendra

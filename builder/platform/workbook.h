@@ -48,5 +48,9 @@ public:
 // file) when it is missing, damaged, protected by another password or not
 // such a workbook.
 std::unique_ptr<Workbook> OpenWorkbook(std::string_view gbkPath, std::string& error);
+// The same for a workbook already open for reading at its start (the
+// descriptor stays the caller's; -1 reads as a file that cannot be read).
+// `gbkPath` names it in messages.
+std::unique_ptr<Workbook> OpenWorkbookFrom(int descriptor, std::string_view gbkPath, std::string& error);
 
 }  // namespace quendra
