@@ -11,9 +11,8 @@
 namespace quendra {
 
 // Longest field of the catalogue text. The steps here read a field of any
-// length; the limit is that of the builder on the system books are prepared
-// on, which reads each field into 4096 bytes, NUL included, so that a
-// catalogue exported here can be built there as well.
+// length; the limit is a rule of the catalogue's form that editors keep to,
+// and the export refuses a longer cell with a message that names it.
 inline constexpr std::size_t kMaxCatalogueFieldBytes = 4095;
 
 // Text as stored; a number as its decimal truncated toward zero; anything

@@ -20,9 +20,8 @@
 namespace quendra {
 
 // Longest path the builder accepts. This code holds a path of any length;
-// the limit is that of the builder on the system books are prepared on,
-// which holds a path in 512 bytes, NUL included, so that a book is refused
-// here as it would be there.
+// the limit is a rule of the books' form that editors keep to, and a path
+// over it is refused with a message that names it rather than built.
 inline constexpr std::size_t kMaxPathBytes = 511;
 
 // A whole file followed by two NUL bytes that size() does not count, so its
