@@ -194,11 +194,16 @@ void MainDialog::Browse(QLineEdit& field, const QString& filter) {
 }
 
 void MainDialog::RunStep(const StepInfo& step) {
-    // A lock that cannot be had at all lets the step run: it names each
-    // file it cannot read or write.
-    if (FileLock::Outcome outcome = folderLock_.Take(); outcome == FileLock::Outcome::kHeldElsewhere) {
+    // A lock that cannot be had at all lets the step run, as on the command
+    // line; the editor is told once that the folder is not kept for them.
+    FileLock::Outcome outcome = folderLock_.Take();
+    if (outcome == FileLock::Outcome::kHeldElsewhere) {
         app_.ui.ShowMessage(folderLock_.Problem(outcome));
         return;
+    }
+    if (outcome == FileLock::Outcome::kFailed && !toldNotLocked_) {
+        app_.ui.ShowMessage(folderLock_.Problem(outcome));
+        toldNotLocked_ = true;
     }
     // A step reads the path fields as they stand when it starts; it shows
     // its own messages, so its outcome needs nothing more here.

@@ -52,6 +52,7 @@ private:
     AppState& app_;
     FileChooser& chooser_;
     WorkingFolderLock folderLock_;
+    bool toldNotLocked_ = false;  // that no lock could be had, said at the first step
     DialogBatchFiles batchFiles_{*this};
     QLineEdit* sheetField_ = nullptr;
     QLineEdit* coverField_ = nullptr;

@@ -1,6 +1,7 @@
 #include "main_dialog.h"
 
 #include "file_chooser.h"
+#include "flock_stand_in.h"
 #include "host_path.h"
 #include "qt_test_support.h"
 #include "test_support.h"
@@ -254,6 +255,29 @@ TEST(MainDialogLock, TheDialogHoldsItsWorkingFolderWhileItIsOpen) {
     step->click();
     EXPECT_EQ(g_runs.size(), 1u);
     EXPECT_EQ(WorkingFolderLock(folder.CorePath()).Take(), FileLock::Outcome::kHeldElsewhere);
+}
+
+// Where no lock can be had at all, each step runs; the first says once
+// that the folder is not locked.
+TEST(MainDialogLock, AFolderThatCannotBeLockedIsSaidOnceAndEveryStepRuns) {
+    WorkingFolder folder;
+    RecordingUserInterface ui;
+    AppState app(ui, folder.CorePath());
+    StandInSteps steps({0});
+    StandInChooser chooser;
+    g_runs.clear();
+    testing::StandInFlock noLocks(testing::FlockFailure::kNoLocks);
+    MainDialog dialog(steps.steps(), app, chooser);
+    QPushButton* step = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == "Excel转文本") step = button;
+    }
+    ASSERT_NE(step, nullptr);
+    step->click();
+    step->click();
+    EXPECT_EQ(g_runs.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("is not locked"), std::string::npos) << ui.messages[0];
 }
 
 // The editor may make "all" while the dialog is open; no other run may
