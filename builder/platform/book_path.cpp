@@ -149,7 +149,11 @@ BookPathFault CheckBookPathName(std::string_view bookFolder, std::string_view pa
 BookFolder::BookFolder(std::string gbkFolder, BeneathOpen method)
     : path_(std::move(gbkFolder)), hostPath_(HostPath(path_)), method_(method) {
     descriptor_ = ::open(hostPath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor_ >= 0) realPath_ = DescriptorPath(descriptor_);
+    if (descriptor_ < 0) {
+        openError_ = errno;
+    } else {
+        realPath_ = DescriptorPath(descriptor_);
+    }
 }
 
 BookFolder::~BookFolder() {
@@ -170,7 +174,7 @@ BookFolder::Opened BookFolder::Open(std::string_view path, int flags) const {
 }
 
 BookFolder::Opened BookFolder::OpenRelative(const std::string& relative, int flags) const {
-    if (descriptor_ < 0) return {BookPathFault::kNone, -1, ENOENT};
+    if (descriptor_ < 0) return {BookPathFault::kNone, -1, openError_};
     if (method_ == BeneathOpen::kKernelWhereItCan && !kernelLacksOpenat2) {
         int descriptor = OpenByKernel(descriptor_, relative, flags);
         if (descriptor >= 0) return {BookPathFault::kNone, descriptor};

@@ -64,6 +64,7 @@ private:
     std::string hostPath_;  // the host's path as written, to spell names below it
     std::string realPath_;  // where the opened folder lies, every link resolved
     int descriptor_ = -1;
+    int openError_ = 0;  // why the folder could not be opened: every name below it fails alike
     BeneathOpen method_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "host_path.h"
 #include "test_support.h"
+#include "unprivileged_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@ namespace quendra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HandToUnprivilegedUser;
 using testing::HostName;
+using testing::RunUnprivileged;
 using testing::TempFolder;
 using testing::WriteFile;
 using namespace std::string_view_literals;
@@ -168,6 +171,20 @@ TEST_P(BookFolderTest, ABookFolderReachedThroughALinkHoldsItsFiles) {
     OpenedBookFile opened = OpenBookFileForReading(book, book.Path() + "\\sub\\a.txt");
     ASSERT_GE(opened.descriptor, 0);
     EXPECT_EQ(ReadAll(opened.descriptor), "inside");
+}
+
+// A book folder that cannot be opened makes its folders unreadable, not
+// missing: the listing's "not open" says so rather than the folder's absence.
+TEST_P(BookFolderTest, AFolderOfABookThatCannotBeOpenedIsNotMissing) {
+    HandToUnprivilegedUser(temp_.path());
+    fs::permissions(temp_.path(), fs::perms::none);
+    const std::optional<std::string> seen = RunUnprivileged([&] {
+        BookFolder book(BookCore(), GetParam());
+        OpenedBookFolder opened = OpenBookFolder(book, BookCore() + "\\sub\\");
+        return std::string(opened.missing ? "missing" : "present") + ", " + std::to_string(opened.descriptor);
+    });
+    fs::permissions(temp_.path(), fs::perms::owner_all);
+    EXPECT_EQ(seen, "present, -1");
 }
 
 // Another user swaps a folder of the book for a link to the outside and
