@@ -3,27 +3,29 @@
 // word count) whose title equals the heading.
 #pragma once
 
+#include "file_routines.h"
 #include "step_state.h"
 
-#include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace quendra {
 
-// The units of "A.txt" as the walk meets them: their titles in line order,
-// and which of them a heading took.
+// "A.txt" as the walk meets it: the text, read once, its unit lines (a
+// title, a TAB and the unit's words) in line order, and which of them a
+// heading took.
 struct VocabularyUnits {
-    bool read = false;
-    std::vector<std::string> titles;
+    std::optional<FileBuffer> file;
+    std::vector<std::string_view> lines;  // into `file`
     std::vector<bool> taken;
 };
 
 // While the heading line is open and "A.txt" has a unit of its title: the
 // heading becomes a branch, the leaf "词汇" follows at step.entryLevel with
-// the unit's word range as its kind-5 line. "A.txt" is read anew for each
-// call; when it cannot be read the file routine has said so and nothing is
-// written.
+// the unit's word range as its kind-5 line. "A.txt" is read at the first
+// call, and anew while it cannot be read: the file routine has said so then
+// and nothing is written.
 void WriteVocabularyEntry(StepState& step, std::string_view heading, VocabularyUnits& units);
 
 // One message that names each unit no heading took, after the last row: a
