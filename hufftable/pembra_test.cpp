@@ -329,9 +329,8 @@ TEST_P(UncreatableTable, IsReportedAndTheOtherStillWritten) {
     const RunResult result = Run({At("input.bin"), text, bin});
     EXPECT_EQ(result.status, 1);
     std::string messages;
-    for (const std::string& table : {text, bin}) {
-        if (!fs::exists(table)) messages += "file not exit: " + table + " \n";
-    }
+    if (!c.textCreatable) messages += "file not exit: " + text + " \n";
+    if (!c.binCreatable) messages += "file not exit: " + bin + " \n";
     EXPECT_EQ(result.output, "working...\nthe max length of hfm code is 2 !\n" + messages + "complete!!\n");
     if (c.textCreatable) {
         EXPECT_EQ(ReadFile(text), "98\t2\t1\r\n97\t2\t00\r\n99\t1\t01\r\n");

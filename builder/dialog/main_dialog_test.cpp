@@ -103,6 +103,14 @@ std::vector<std::size_t> EveryStep() {
     return indexes;
 }
 
+// The dialog's button with `caption`; a missing one fails the test.
+QPushButton& ButtonOf(QWidget& dialog, const QString& caption) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == caption) return *button;
+    }
+    throw std::runtime_error("no button " + caption.toStdString());
+}
+
 class MainDialogTest : public ::testing::Test {
 protected:
     explicit MainDialogTest(const std::vector<std::size_t>& stepIndexes = EveryStep())
@@ -111,12 +119,7 @@ protected:
         dialog_.show();
     }
 
-    QPushButton& Button(const QString& caption) {
-        for (QPushButton* button : dialog_.findChildren<QPushButton*>()) {
-            if (button->text() == caption) return *button;
-        }
-        throw std::runtime_error("no button " + caption.toStdString());
-    }
+    QPushButton& Button(const QString& caption) { return ButtonOf(dialog_, caption); }
     QRadioButton& Radio(const QString& caption) {
         for (QRadioButton* radio : dialog_.findChildren<QRadioButton*>()) {
             if (radio->text() == caption) return *radio;
@@ -242,11 +245,7 @@ TEST(MainDialogLock, TheDialogHoldsItsWorkingFolderWhileItIsOpen) {
     ASSERT_EQ(otherRun->Take(), FileLock::Outcome::kTaken) << "the closed dialog let it go";
 
     MainDialog dialog(steps.steps(), app, chooser);
-    QPushButton* step = nullptr;
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == "Excel转文本") step = button;
-    }
-    ASSERT_NE(step, nullptr);
+    QPushButton* step = &ButtonOf(dialog, "Excel转文本");
     step->click();
     EXPECT_TRUE(g_runs.empty());
     EXPECT_EQ(ui.messages, std::vector<std::string>{"another run of quendra is using the working folder " +
@@ -268,11 +267,7 @@ TEST(MainDialogLock, AFolderThatCannotBeLockedIsSaidOnceAndEveryStepRuns) {
     g_runs.clear();
     testing::StandInFlock noLocks(testing::FlockFailure::kNoLocks);
     MainDialog dialog(steps.steps(), app, chooser);
-    QPushButton* step = nullptr;
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == "Excel转文本") step = button;
-    }
-    ASSERT_NE(step, nullptr);
+    QPushButton* step = &ButtonOf(dialog, "Excel转文本");
     step->click();
     step->click();
     EXPECT_EQ(g_runs.size(), 2u);
