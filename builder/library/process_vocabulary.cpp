@@ -133,7 +133,8 @@ StepOutcome OnProcessVocabulary(AppState& app, const WorkbookOpener& open) {
 
 StepOutcome OnProcessVocabulary(AppState& app) {
     BookFolder book(SpreadsheetFolder(app.sheetPath));
-    // Read from the very file that the book's check opened.
+    // Read from the descriptor that was opened and checked beneath the book,
+    // never by the workbook's name again.
     return OnProcessVocabulary(app, [&book](std::string_view path, std::string& error) {
         OpenedBookFile file = OpenBookFileForReading(book, path);
         std::unique_ptr<Workbook> workbook = OpenWorkbookFrom(file.descriptor, path, error);
